@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace store {
+class Database;
+}
+
+namespace shell {
+
+class PasswordStore;
+
+// The login window: a member picks their name and types their password. Borderless, 471 × 265,
+// covered by a picture that draws its captions and two buttons; dragging the picture moves it.
+class TF_login : public QDialog {
+    Q_OBJECT
+public:
+    TF_login(store::Database& db, PasswordStore& passwords, QWidget* parent = nullptr);
+
+    // LoginSucceeded: set once a password matched; never goes back to false.
+    bool loginSucceeded() const { return succeeded_; }
+
+    // A click on Label3 or Enter in Edit1.
+    void tryLogin();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void fillMembers();
+    void readRemembered();
+
+    store::Database& db_;
+    PasswordStore& passwords_;
+    bool succeeded_ = false;
+    QPoint dragStart_;
+
+    QLabel* image1_;
+    QComboBox* sComboBox1_;
+    QLineEdit* edit1_;
+    QCheckBox* sCheckBox1_;
+    QLabel* label1_;
+    QLabel* label2_;
+    QLabel* label3_;
+};
+
+} // namespace shell

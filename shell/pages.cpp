@@ -1,0 +1,22 @@
+#include "pages.h"
+
+#include "accounts/register.h"
+#include "admin/register.h"
+#include "bookkeeping/register.h"
+#include "categories/register.h"
+#include "loans/register.h"
+#include "planning/register.h"
+#include "ui/pageregistry.h"
+
+namespace shell {
+
+void registerAllPages(ui::PageRegistry& registry) {
+    bookkeeping::registerPages(registry);
+    accounts::registerPages(registry);
+    loans::registerPages(registry);
+    categories::registerPages(registry);
+    planning::registerPages(registry);
+    admin::registerPages(registry);
+}
+
+} // namespace shell

@@ -1,0 +1,22 @@
+#include "appsettings.h"
+
+namespace store::appsettings {
+
+namespace {
+QString read(const Settings& s, const char* key, const char* def) {
+    return s.readText(QLatin1String(key), QString::fromUtf8(def), QLatin1String(Section)).trimmed();
+}
+} // namespace
+
+QString databasePassword(const Settings& s) {
+    // the value is taken as written: spaces may belong to a password
+    return s.readText(QStringLiteral("DatabasePassword"), QStringLiteral("wobtan"), QLatin1String(Section));
+}
+QString updateCheckUrl(const Settings& s) {
+    return read(s, "UpdateCheckUrl", "http://www.lilisoft.example/zy_new/var.asp");
+}
+QString helpUrl(const Settings& s) { return read(s, "HelpUrl", "http://www.lilisoft.example/help/"); }
+QString webSiteUrl(const Settings& s) { return read(s, "WebSiteUrl", "http://www.lilisoft.example/"); }
+QString contactUrl(const Settings& s) { return read(s, "ContactUrl", "http://www.lilisoft.example/contact/"); }
+
+} // namespace store::appsettings

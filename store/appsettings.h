@@ -1,0 +1,35 @@
+#pragma once
+
+#include "settings.h"
+
+namespace store {
+
+// The program's own choices in sys_set.ini, beside the keys of section Main_set.
+// Section [Program]:
+//   DatabasePassword  key of mxq.dll                        default "wobtan"
+//   UpdateCheckUrl    version check of the help menu        default below
+//   HelpUrl           "在线帮助"                             default below
+//   WebSiteUrl        "官方网站"                             default below
+//   ContactUrl        the welcome page's contact link       default below
+namespace appsettings {
+
+inline constexpr const char* Section = "Program";
+
+QString databasePassword(const Settings& s);
+QString updateCheckUrl(const Settings& s);
+QString helpUrl(const Settings& s);
+QString webSiteUrl(const Settings& s);
+QString contactUrl(const Settings& s);
+
+} // namespace appsettings
+
+// Keys of section Main_set.
+namespace mainset {
+inline constexpr const char* HomePeriod = "z_1";    // 0 全部, 1 本年
+inline constexpr const char* HomeChart = "z_2";     // chart kind 0..6
+inline constexpr const char* StartPage = "z_3";     // 0..6
+inline constexpr const char* BackupFolder = "z_4";  // text
+inline constexpr const char* AutoBackup = "z_5";    // "1" / "0"
+} // namespace mainset
+
+} // namespace store

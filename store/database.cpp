@@ -1,0 +1,242 @@
+#include "database.h"
+#include "day.h"
+
+#include <QFileInfo>
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlite3.h>
+
+namespace store {
+
+// ---- Statement ----
+
+Statement::Statement(Database& db, const QString& sql) : db_(&db) {
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), utf8.size(), &stmt_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        db.raise();
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), columns_(std::move(other.columns_)) {
+    other.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        columns_ = std::move(other.columns_);
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+int Statement::index(const char* name) const {
+    const int i = sqlite3_bind_parameter_index(stmt_, name);
+    if (i == 0)
+        throw DbError(QStringLiteral("statement has no parameter %1").arg(QString::fromUtf8(name)));
+    return i;
+}
+
+void Statement::check(int rc) const {
+    if (rc != SQLITE_OK)
+        db_->raise();
+}
+
+Statement& Statement::bind(const char* name, const QString& value) {
+    const QByteArray utf8 = value.toUtf8();
+    check(sqlite3_bind_text(stmt_, index(name), utf8.constData(), utf8.size(), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, qint64 value) {
+    check(sqlite3_bind_int64(stmt_, index(name), value));
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, Money value) { return bind(name, value.units()); }
+
+Statement& Statement::bind(const char* name, const QDate& day) {
+    if (!day.isValid())
+        return bindNull(name);
+    return bind(name, dayText(day));
+}
+
+Statement& Statement::bindNull(const char* name) {
+    check(sqlite3_bind_null(stmt_, index(name)));
+    return *this;
+}
+
+bool Statement::next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // Read the message before the reset clears it.
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db_->handle()));
+    sqlite3_reset(stmt_);
+    throw DbError(msg);
+}
+
+void Statement::exec() {
+    while (next()) {
+    }
+    sqlite3_reset(stmt_);
+}
+
+void Statement::reset() { sqlite3_reset(stmt_); }
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int col) const { return QString::fromUtf8(sqlite3_column_name(stmt_, col)); }
+
+int Statement::column(const QString& name) const {
+    if (columns_.isEmpty()) {
+        for (int i = 0; i < columnCount(); ++i)
+            columns_.insert(columnName(i).toLower(), i);
+    }
+    const auto it = columns_.constFind(name.toLower());
+    if (it == columns_.constEnd())
+        throw DbError(QStringLiteral("no column %1 in result").arg(name));
+    return *it;
+}
+
+bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+
+QString Statement::text(int col) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    if (!p)
+        return QString();
+    return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col));
+}
+
+qint64 Statement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }
+
+Money Statement::money(int col) const { return Money::fromUnits(sqlite3_column_int64(stmt_, col)); }
+
+std::optional<Money> Statement::moneyOrNull(int col) const {
+    if (isNull(col))
+        return std::nullopt;
+    return money(col);
+}
+
+QDate Statement::day(int col) const { return isNull(col) ? QDate() : dayFromText(text(col)); }
+
+QVariant Statement::value(int col) const {
+    switch (sqlite3_column_type(stmt_, col)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt_, col));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, col);
+    default:
+        return text(col);
+    }
+}
+
+QString Statement::sql() const { return QString::fromUtf8(sqlite3_sql(stmt_)); }
+
+// ---- Database ----
+
+Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+
+Database::~Database() { sqlite3_close_v2(db_); }
+
+void Database::raise() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+
+std::unique_ptr<Database> Database::openKeyed(const QString& path, const QString& key, int flags) {
+    sqlite3* raw = nullptr;
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &raw, flags, nullptr);
+    std::unique_ptr<Database> db(new Database(raw, path));
+    if (rc != SQLITE_OK) {
+        const QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
+        throw DbError(QStringLiteral("%1: %2").arg(msg, path));
+    }
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key(raw, k.constData(), k.size()) != SQLITE_OK)
+        db->raise();
+
+    // If plain SQLite had won the link, the file would be written in the clear without any error.
+    QString version;
+    {
+        Statement s(*db, QStringLiteral("PRAGMA cipher_version"));
+        if (s.next())
+            version = s.text(0);
+    }
+    if (version.isEmpty())
+        throw DbError(QStringLiteral("数据库引擎不支持加密（不是 SQLCipher），拒绝打开数据库文件。"));
+    if (version.section(QLatin1Char('.'), 0, 0).toInt() >= 4)
+        db->execScript(QStringLiteral("PRAGMA cipher_compatibility = 3;"));
+    db->execScript(QStringLiteral("PRAGMA cipher_page_size = 4096;"));
+    // A wrong key or a file that is no database fails on this first read.
+    db->scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return db;
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("找不到数据库文件：%1").arg(QFileInfo(path).absoluteFilePath()));
+    auto db = openKeyed(path, key, SQLITE_OPEN_READWRITE);
+    const qint64 ours = db->scalarInt(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('s_user','sys_sys')"));
+    if (ours != 2)
+        throw DbError(QStringLiteral("%1 不是本软件的数据库文件。").arg(QFileInfo(path).absoluteFilePath()));
+    db->execScript(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA foreign_keys = OFF; PRAGMA busy_timeout = 3000;"));
+    return db;
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("文件已存在，不会覆盖：%1").arg(QFileInfo(path).absoluteFilePath()));
+    auto db = openKeyed(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    db->execScript(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA foreign_keys = OFF;"));
+    return db;
+}
+
+void Database::execScript(const QString& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        sqlite3_free(err);
+        throw DbError(msg);
+    }
+}
+
+qint64 Database::scalarInt(const QString& sql) {
+    Statement s(*this, sql);
+    return s.next() ? s.integer(0) : 0;
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+int Database::changes() const { return sqlite3_changes(db_); }
+
+// ---- Transaction ----
+
+Transaction::Transaction(Database& db) : db_(db) { db_.execScript(QStringLiteral("BEGIN IMMEDIATE")); }
+
+Transaction::~Transaction() {
+    if (!done_) {
+        char* err = nullptr;
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, &err);
+        sqlite3_free(err);
+    }
+}
+
+void Transaction::commit() {
+    db_.execScript(QStringLiteral("COMMIT"));
+    done_ = true;
+}
+
+} // namespace store

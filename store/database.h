@@ -1,0 +1,123 @@
+#pragma once
+
+#include "dberror.h"
+#include "money.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace store {
+
+class Database;
+
+// A prepared statement with :named parameters. Values a user typed are always bound, never spliced.
+class Statement {
+public:
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(const char* name, const QString& value); // a null QString binds the empty text
+    Statement& bind(const char* name, const char* value) { return bind(name, QString::fromUtf8(value)); }
+    Statement& bind(const char* name, qint64 value);
+    Statement& bind(const char* name, int value) { return bind(name, static_cast<qint64>(value)); }
+    Statement& bind(const char* name, Money value);
+    Statement& bind(const char* name, const QDate& day);
+    Statement& bindNull(const char* name);
+
+    // Steps once; true while a row is there to read.
+    bool next();
+    // Runs a statement that returns no rows (or ignores them).
+    void exec();
+    // Back to the start, keeping the bindings.
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int col) const;
+    int column(const QString& name) const; // throws DbError when the result has no such column
+
+    bool isNull(int col) const;
+    QString text(int col) const; // NULL reads as empty text
+    qint64 integer(int col) const; // NULL reads as 0
+    Money money(int col) const; // NULL reads as 0
+    std::optional<Money> moneyOrNull(int col) const;
+    QDate day(int col) const; // NULL or not a day: invalid QDate
+    QVariant value(int col) const; // null QVariant, qint64, double or QString, as stored
+
+    bool isNull(const QString& c) const { return isNull(column(c)); }
+    QString text(const QString& c) const { return text(column(c)); }
+    qint64 integer(const QString& c) const { return integer(column(c)); }
+    Money money(const QString& c) const { return money(column(c)); }
+    std::optional<Money> moneyOrNull(const QString& c) const { return moneyOrNull(column(c)); }
+    QDate day(const QString& c) const { return day(column(c)); }
+
+    QString sql() const;
+
+private:
+    int index(const char* name) const;
+    void check(int rc) const;
+
+    Database* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    mutable QHash<QString, int> columns_;
+};
+
+// One open, keyed SQLCipher database file.
+class Database {
+public:
+    // Opens an existing file with the given key. Checks that the engine really is SQLCipher and reads
+    // the schema once, so that a wrong key or a foreign file fails here. Never creates or changes the file.
+    static std::unique_ptr<Database> open(const QString& path, const QString& key);
+    // Creates a new, empty encrypted file; refuses when the file already exists.
+    static std::unique_ptr<Database> create(const QString& path, const QString& key);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Statement prepare(const QString& sql) { return Statement(*this, sql); }
+    // Runs one or more statements without parameters (schema scripts, fixed statements).
+    void execScript(const QString& sql);
+    // Runs one statement without parameters and returns the first column of its first row as integer.
+    qint64 scalarInt(const QString& sql);
+
+    qint64 lastInsertId() const;
+    int changes() const;
+    QString path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    [[noreturn]] void raise() const; // throws DbError with the engine's last message
+
+private:
+    Database(sqlite3* db, QString path);
+    static std::unique_ptr<Database> openKeyed(const QString& path, const QString& key, int flags);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// Runs the statements between its creation and commit() as one; rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+} // namespace store

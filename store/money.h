@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <compare>
+#include <optional>
+
+namespace store {
+
+// An amount of money in ten-thousandths of a yuan: exact fixed point with four decimals,
+// the form in which every money column is stored.
+class Money {
+public:
+    static constexpr qint64 Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(qint64 units) { return Money(units); }
+    static constexpr Money fromYuan(qint64 yuan) { return Money(yuan * Scale); }
+
+    // Parses what a user types: an optional sign, digits and at most one decimal point.
+    // Up to four decimals are kept exactly; more digits are rounded half away from zero.
+    // Anything else (letters, spaces, a second point, nothing at all) gives no value.
+    static std::optional<Money> parse(const QString& text);
+
+    constexpr qint64 units() const { return units_; }
+    constexpr bool isZero() const { return units_ == 0; }
+
+    // "#.00": two decimals, no mandatory digit before the point (0.5 -> ".50", 0 -> ".00").
+    QString toGrid() const;
+    // "￥#.00", the form of grid footers.
+    QString toTotal() const;
+    // The plain form of the home page: no grouping, no trailing zeros, "0" for zero.
+    QString toPlain() const;
+    // What an amount field shows when it is filled from a stored value: "12.5", "0", "-3".
+    QString toEdit() const { return toPlain(); }
+
+    // Rounded to whole cents, half away from zero, in cents.
+    qint64 roundedCents() const;
+
+    constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
+    constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
+    constexpr Money operator-() const { return Money(-units_); }
+    Money& operator+=(Money o) {
+        units_ += o.units_;
+        return *this;
+    }
+    Money& operator-=(Money o) {
+        units_ -= o.units_;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money&) const = default;
+
+    // Multiplication and division for the calculator and percentages, rounded half away from zero
+    // to four decimals. Division by zero gives no value.
+    Money times(Money factor) const;
+    std::optional<Money> dividedBy(Money divisor) const;
+
+private:
+    constexpr explicit Money(qint64 units) : units_(units) {}
+    qint64 units_ = 0;
+};
+
+// Formats a possibly missing sum the way the home page does: empty for NULL.
+QString plainOrEmpty(const std::optional<Money>& m);
+
+} // namespace store

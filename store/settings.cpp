@@ -1,0 +1,131 @@
+#include "settings.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace store {
+
+namespace {
+
+QStringList readLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// "[name]" -> name, anything else -> null
+QString sectionOf(const QString& line) {
+    const QString t = line.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        return t.mid(1, t.size() - 2).trimmed();
+    return QString();
+}
+
+bool isKeyLine(const QString& line, const QString& key, QString* value) {
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+        return false;
+    if (value)
+        *value = line.mid(eq + 1);
+    return true;
+}
+
+} // namespace
+
+Settings::Settings(QString path) : path_(std::move(path)) {}
+
+std::optional<QString> Settings::value(const QString& section, const QString& key) const {
+    bool inSection = false;
+    for (const QString& line : readLines(path_)) {
+        const QString s = sectionOf(line);
+        if (!s.isNull()) {
+            inSection = s.compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        QString v;
+        if (inSection && isKeyLine(line, key, &v))
+            return v;
+    }
+    return std::nullopt;
+}
+
+int Settings::readInt(const QString& key, int def, const QString& section) const {
+    const auto v = value(section, key);
+    if (!v)
+        return def;
+    bool ok = false;
+    const int n = v->trimmed().toInt(&ok);
+    return ok ? n : def;
+}
+
+QString Settings::readText(const QString& key, const QString& def, const QString& section) const {
+    return value(section, key).value_or(def);
+}
+
+bool Settings::readBool(const QString& key, bool def, const QString& section) const {
+    return readInt(key, def ? 1 : 0, section) != 0;
+}
+
+void Settings::writeText(const QString& key, const QString& value, const QString& section) {
+    QStringList lines = readLines(path_);
+    int sectionStart = -1;
+    int insertAt = -1;
+    bool written = false;
+    for (int i = 0; i < lines.size() && !written; ++i) {
+        const QString s = sectionOf(lines[i]);
+        if (!s.isNull()) {
+            if (sectionStart >= 0)
+                break; // past our section
+            if (s.compare(section, Qt::CaseInsensitive) == 0) {
+                sectionStart = i;
+                insertAt = i + 1;
+            }
+            continue;
+        }
+        if (sectionStart < 0)
+            continue;
+        if (!lines[i].trimmed().isEmpty())
+            insertAt = i + 1;
+        QString old;
+        if (isKeyLine(lines[i], key, &old)) {
+            const int eq = lines[i].indexOf(QLatin1Char('='));
+            lines[i] = lines[i].left(eq + 1) + value;
+            written = true;
+        }
+    }
+    if (!written) {
+        if (sectionStart < 0) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines.append(QString());
+            lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+            insertAt = lines.size();
+        }
+        lines.insert(insertAt, key + QLatin1Char('=') + value);
+    }
+
+    QSaveFile f(path_);
+    const QByteArray data = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+        throw SettingsError(QStringLiteral("Unable to write to %1").arg(path_));
+}
+
+void Settings::writeInt(const QString& key, int value, const QString& section) {
+    writeText(key, QString::number(value), section);
+}
+
+void Settings::writeBool(const QString& key, bool value, const QString& section) {
+    writeText(key, value ? QStringLiteral("1") : QStringLiteral("0"), section);
+}
+
+} // namespace store

@@ -1,0 +1,211 @@
+#include "testdb.h"
+
+#include "store/database.h"
+#include "store/startingdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using store::Database;
+using store::DbError;
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void newFileIsEncryptedAndOpensWithItsKey() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mxq.dll"));
+        store::createStartingDatabase(path, QStringLiteral("wobtan"));
+        QVERIFY(!readAll(path).startsWith("SQLite format 3"));
+        auto db = Database::open(path, QStringLiteral("wobtan"));
+        QCOMPARE(db->scalarInt(QStringLiteral("SELECT isji FROM sys_sys WHERE id=1")), qint64(0));
+        QCOMPARE(db->scalarInt(QStringLiteral("SELECT count(*) FROM s_user")), qint64(1));
+        QCOMPARE(db->scalarInt(QStringLiteral("SELECT count(*) FROM s_zhanghu")), qint64(2));
+        // every expense top-level category has its budget row
+        QCOMPARE(db->scalarInt(QStringLiteral("SELECT count(*) FROM s_fl_z WHERE f_id=0 AND id NOT IN "
+                                              "(SELECT f_id FROM s_yushuan)")),
+                 qint64(0));
+        QVERIFY(db->scalarInt(QStringLiteral("SELECT count(*) FROM s_fl_s WHERE f_id<>0")) > 0);
+        auto s = db->prepare(QStringLiteral("PRAGMA journal_mode"));
+        QVERIFY(s.next());
+        QCOMPARE(s.text(0), QStringLiteral("delete"));
+    }
+
+    void startingDatabaseRefusesToOverwrite() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mxq.dll"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+        f.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, store::createStartingDatabase(path, QStringLiteral("wobtan")));
+        QCOMPARE(readAll(path), QByteArray("precious"));
+    }
+
+    void openFailures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("wrong key") << "wrongkey" << "file is encrypted or is not a database";
+        QTest::newRow("foreign file") << "foreign" << "file is encrypted or is not a database";
+        QTest::newRow("plain sqlite") << "plain" << "file is encrypted or is not a database";
+        QTest::newRow("empty file") << "empty" << "不是本软件的数据库文件";
+        QTest::newRow("missing file") << "missing" << "找不到数据库文件";
+    }
+    void openFailures() {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mxq.dll"));
+        QString key = QStringLiteral("wobtan");
+        if (kind == QLatin1String("wrongkey")) {
+            store::createStartingDatabase(path, QStringLiteral("wobtan"));
+            key = QStringLiteral("other");
+        } else if (kind == QLatin1String("foreign")) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray(5000, 'x'));
+        } else if (kind == QLatin1String("plain")) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\0'));
+        } else if (kind == QLatin1String("empty")) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+        }
+        const QByteArray before = readAll(path);
+        const bool existed = QFileInfo::exists(path);
+        try {
+            Database::open(path, key);
+            QFAIL("open should have failed");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+        }
+        QCOMPARE(QFileInfo::exists(path), existed);
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), existed ? 1 : 0); // no journal left
+    }
+
+    void schemaHasEveryTableAndColumn() {
+        TestDb t;
+        const QHash<QString, QStringList> expected{
+            {"s_user", {"id", "s_name", "s_pwd", "s_other"}},
+            {"sys_sys", {"id", "isuser", "ispwd", "isji"}},
+            {"s_fl_s", {"id", "f_id", "f_name", "f_pinyin", "f_other"}},
+            {"s_fl_z", {"id", "f_id", "f_name", "f_pinyin", "f_other"}},
+            {"s_shouru", {"id", "f_fenleiid", "s_jine", "s_userid", "s_other", "s_zhanghuid", "s_date"}},
+            {"s_zhichu", {"id", "f_fenleiid", "s_jine", "s_userid", "s_other", "s_zhanghuid", "s_date"}},
+            {"v_shouru", {"id", "f_fenleiid", "s_jine", "s_userid", "s_other", "s_zhanghuid", "s_date", "f_name",
+                          "dlid", "dlname", "s_name", "z_name"}},
+            {"v_zhichu", {"id", "f_fenleiid", "s_jine", "s_userid", "s_other", "s_zhanghuid", "s_date", "f_name",
+                          "dlid", "dlname", "s_name", "z_name"}},
+            {"s_zhanghu", {"id", "z_name", "z_zero", "z_shouru", "z_zhichu", "z_jiechu", "z_jieru", "z_zhuanc", "z_yue",
+                           "z_zhuanr", "z_zhuangzhang", "z_jie", "z_huanc", "z_huanr", "z_huan", "z_other"}},
+            {"s_zhanghuzz", {"id", "other", "zxmoney", "zdate", "zh1", "zh2"}},
+            {"s_jie_c", {"id", "j_date", "z_id", "j_chumoney", "j_rumoney", "j_yumoney", "j_shoudate", "j_jiege",
+                         "j_jiekuanren", "j_other", "j_class"}},
+            {"s_jie_r", {"id", "j_date", "z_id", "j_chumoney", "j_rumoney", "j_yumoney", "j_shoudate", "j_jiege",
+                         "j_jiekuanren", "j_other", "j_class"}},
+            {"s_jie_c_h", {"id", "h_jid", "h_date", "h_jine", "h_name", "h_other", "h_zid"}},
+            {"s_jie_r_h", {"id", "h_jid", "h_date", "h_jine", "h_name", "h_other", "h_zid"}},
+            {"s_yushuan", {"f_id", "y_money"}},
+            {"s_jihua_s", {"id", "j_name", "j_sdate", "j_edate", "j_jine", "j_other", "j_xx"}},
+            {"s_jihua_z", {"id", "j_name", "j_sdate", "j_edate", "j_jine", "j_other", "j_xx"}},
+            {"s_renls", {"sdate", "s_s", "s_z", "sname"}},
+        };
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            auto s = t.db().prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(it.key()));
+            QStringList cols;
+            for (int i = 0; i < s.columnCount(); ++i)
+                cols << s.columnName(i).toLower();
+            QCOMPARE(cols, it.value());
+        }
+    }
+
+    void derivedColumnsStartAtZeroAndWidthsAreChecked() {
+        TestDb t;
+        const qint64 a = t.addAccount(QStringLiteral("现金"), yuan("12.5"));
+        auto s = t.db().prepare(QStringLiteral("SELECT * FROM s_zhanghu WHERE id=:id"));
+        s.bind(":id", a);
+        QVERIFY(s.next());
+        for (const char* c : {"z_shouru", "z_zhichu", "z_jiechu", "z_jieru", "z_zhuanc", "z_yue", "z_zhuanr",
+                              "z_zhuangzhang", "z_jie", "z_huanc", "z_huanr", "z_huan"})
+            QCOMPARE(s.money(QString::fromLatin1(c)), store::Money());
+        t.db().execScript(QStringLiteral("INSERT INTO s_jie_c (j_chuMoney) VALUES (10000)"));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT j_ruMoney FROM s_jie_c")), qint64(0));
+        // text(50) holds 50 characters of any kind, not 51
+        const QString fifty(50, QChar(0x6C34));
+        t.addMember(fifty);
+        QVERIFY_THROWS_EXCEPTION(DbError, t.addMember(fifty + QLatin1Char('x')));
+    }
+
+    void textIsStoredExactlyAsTyped() {
+        TestDb t;
+        const QString tricky = QStringLiteral("O'Brien \"引号\" 100% a_b \\ 😀 ; DROP TABLE s_user; --");
+        const qint64 id = t.addMember(tricky);
+        auto s = t.db().prepare(QStringLiteral("SELECT s_name FROM s_user WHERE id=:id"));
+        s.bind(":id", id);
+        QVERIFY(s.next());
+        QCOMPARE(s.text(0), tricky);
+    }
+
+    void transactionRollsBackUnlessCommitted() {
+        TestDb t;
+        {
+            store::Transaction tx(t.db());
+            t.addAccount(QStringLiteral("A"));
+        }
+        QCOMPARE(t.count(QStringLiteral("s_zhanghu")), qint64(0));
+        try {
+            store::Transaction tx(t.db());
+            t.addAccount(QStringLiteral("B"));
+            t.db().execScript(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            tx.commit();
+        } catch (const DbError& e) {
+            QVERIFY(e.message().contains(QStringLiteral("no_such_table")));
+        }
+        QCOMPARE(t.count(QStringLiteral("s_zhanghu")), qint64(0));
+        {
+            store::Transaction tx(t.db());
+            t.addAccount(QStringLiteral("C"));
+            tx.commit();
+        }
+        QCOMPARE(t.count(QStringLiteral("s_zhanghu")), qint64(1));
+    }
+
+    void viewsKeepEntriesOfDeletedAccounts() {
+        TestDb t;
+        const qint64 u = t.addMember(QStringLiteral("爸爸"));
+        const qint64 a = t.addAccount(QStringLiteral("现金"));
+        const qint64 top = t.addCategory(false, QStringLiteral("餐饮"));
+        const qint64 sub = t.addCategory(false, QStringLiteral("午餐"), top);
+        t.addEntry(false, sub, yuan("20"), QDate(2024, 5, 1), u, a, QString());
+        t.db().execScript(QStringLiteral("DELETE FROM s_zhanghu"));
+        auto s = t.db().prepare(QStringLiteral("SELECT f_name, dlid, dlname, s_name, z_name FROM v_zhichu"));
+        QVERIFY(s.next());
+        QCOMPARE(s.text(0), QStringLiteral("午餐"));
+        QCOMPARE(s.integer(1), top);
+        QCOMPARE(s.text(2), QStringLiteral("餐饮"));
+        QCOMPARE(s.text(3), QStringLiteral("爸爸"));
+        QVERIFY(s.isNull(4));
+    }
+
+    void unknownParameterIsAnError() {
+        TestDb t;
+        auto s = t.db().prepare(QStringLiteral("SELECT * FROM s_user WHERE id=:id"));
+        QVERIFY_THROWS_EXCEPTION(DbError, s.bind(":nope", 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "test_database.moc"

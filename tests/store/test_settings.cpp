@@ -1,0 +1,98 @@
+#include "store/appsettings.h"
+#include "store/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using store::Settings;
+
+namespace {
+void writeFile(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+QString readFile(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void missingFileReadsDefaults() {
+        QTemporaryDir dir;
+        const Settings s(dir.filePath(QStringLiteral("sys_set.ini")));
+        QCOMPARE(s.readInt(QStringLiteral("z_3"), 0), 0);
+        QCOMPARE(s.readInt(QStringLiteral("z_2"), 0), 0);
+        QCOMPARE(s.readText(QStringLiteral("z_4"), QStringLiteral("D:\\栎栎备份\\")), QStringLiteral("D:\\栎栎备份\\"));
+        QCOMPARE(s.readBool(QStringLiteral("z_5"), false), false);
+        QCOMPARE(store::appsettings::databasePassword(s), QStringLiteral("wobtan"));
+        QVERIFY(!QFile::exists(s.path())); // reading creates nothing
+    }
+
+    void valuesAndNames_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("z3");
+        QTest::addColumn<bool>("z5");
+        QTest::newRow("plain") << QByteArray("[Main_set]\nz_3=4\nz_5=1\n") << 4 << true;
+        QTest::newRow("names in other case") << QByteArray("[MAIN_SET]\r\nZ_3=2\r\nZ_5=0\r\n") << 2 << false;
+        QTest::newRow("not a number") << QByteArray("[Main_set]\nz_3=abc\nz_5=yes\n") << 0 << false;
+        QTest::newRow("non-zero is true") << QByteArray("[Main_set]\nz_5=2\n") << 0 << true;
+        QTest::newRow("negative is true") << QByteArray("[Main_set]\nz_5=-1\n") << 0 << true;
+        QTest::newRow("other section") << QByteArray("[Other]\nz_3=5\nz_5=1\n") << 0 << false;
+        QTest::newRow("missing key") << QByteArray("[Main_set]\nz_1=1\n") << 0 << false;
+        QTest::newRow("spaces around") << QByteArray("[ Main_set ]\n z_3 = 3 \n") << 3 << false;
+    }
+    void valuesAndNames() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, z3);
+        QFETCH(bool, z5);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sys_set.ini"));
+        writeFile(path, file);
+        const Settings s(path);
+        QCOMPARE(s.readInt(QStringLiteral("z_3"), 0), z3);
+        QCOMPARE(s.readBool(QStringLiteral("z_5"), false), z5);
+    }
+
+    void writeCreatesFileAndSectionAndKeepsTheRest() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sys_set.ini"));
+        Settings s(path);
+        s.writeInt(QStringLiteral("z_3"), 2);
+        QCOMPARE(Settings(path).readInt(QStringLiteral("z_3"), 0), 2);
+        QVERIFY(readFile(path).contains(QStringLiteral("[Main_set]")));
+
+        s.writeText(QStringLiteral("z_4"), QStringLiteral("/home/家/栎栎备份"));
+        s.writeBool(QStringLiteral("z_5"), true);
+        s.writeText(QStringLiteral("DatabasePassword"), QStringLiteral("秘密 key"), QStringLiteral("Program"));
+        s.writeInt(QStringLiteral("Z_3"), 6); // same key, other case: replaced, not added
+        const Settings r(path);
+        QCOMPARE(r.readInt(QStringLiteral("z_3"), 0), 6);
+        QCOMPARE(r.readText(QStringLiteral("z_4"), QString()), QStringLiteral("/home/家/栎栎备份"));
+        QCOMPARE(r.readBool(QStringLiteral("z_5"), false), true);
+        QCOMPARE(store::appsettings::databasePassword(r), QStringLiteral("秘密 key"));
+        QCOMPARE(readFile(path).count(QStringLiteral("z_3"), Qt::CaseInsensitive), 1);
+        QVERIFY(readFile(path).contains(QStringLiteral("z_5=1")));
+    }
+
+    void refusedWriteRaisesUnableToWrite() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("no/such/folder/sys_set.ini"));
+        Settings s(path);
+        try {
+            s.writeInt(QStringLiteral("z_3"), 1);
+            QFAIL("write should fail");
+        } catch (const store::SettingsError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Unable to write to %1").arg(path));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"

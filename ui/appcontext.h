@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace store {
+class Database;
+class Settings;
+} // namespace store
+
+namespace ui {
+
+// What every page and dialog of a run shares: the one connection, the one settings object, the
+// main window, and the program-wide page slots and table names that pages hand to each other.
+struct AppContext {
+    store::Database& db;
+    store::Settings& settings;
+    QWidget* mainWindow = nullptr;
+
+    // The page now in the main window's host and the one it replaces (kept only while the new
+    // one is placed); the system page's two sub-page slots, freed by the main window on every
+    // page change.
+    QPointer<QWidget> currentPage;
+    QPointer<QWidget> previousPage;
+    QPointer<QWidget> currentSubPage;
+    QPointer<QWidget> previousSubPage;
+
+    QString planTableName;     // "s_jihua_s" or "s_jihua_z", read by the plan page when created
+    QString categoryTableName; // "s_fl_s" or "s_fl_z", read by the category page when created
+    QString entryTableName;    // "s_shouru" or "s_zhichu", read with categoryTableName
+
+    AppContext(store::Database& d, store::Settings& s) : db(d), settings(s) {}
+};
+
+} // namespace ui

@@ -1,0 +1,138 @@
+#include "calculator.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace ui {
+
+Calculator::Calculator(QWidget* parent, store::Money start)
+    : QDialog(parent, Qt::Popup), display_(new QLineEdit(this)), current_(start) {
+    setObjectName(QStringLiteral("Calculator"));
+    display_->setReadOnly(true);
+    display_->setAlignment(Qt::AlignRight);
+    display_->setObjectName(QStringLiteral("calculatorDisplay"));
+    auto* grid = new QGridLayout(this);
+    grid->setSpacing(3);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->addWidget(display_, 0, 0, 1, 4);
+    const char* keys[5][4] = {{"C", "<", "/", "*"}, {"7", "8", "9", "-"}, {"4", "5", "6", "+"},
+                              {"1", "2", "3", "="}, {"0", "00", ".", "OK"}};
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const QString k = QString::fromLatin1(keys[r][c]);
+            QString caption = k;
+            if (k == QLatin1String("*"))
+                caption = QStringLiteral("×");
+            else if (k == QLatin1String("/"))
+                caption = QStringLiteral("÷");
+            else if (k == QLatin1String("OK"))
+                caption = QStringLiteral("确定");
+            else if (k == QLatin1String("<"))
+                caption = QStringLiteral("←");
+            auto* b = new QPushButton(caption, this);
+            b->setFixedSize(42, 28);
+            b->setAccessibleName(caption);
+            b->setFocusPolicy(Qt::NoFocus);
+            grid->addWidget(b, r + 1, c);
+            connect(b, &QPushButton::clicked, this, [this, k] {
+                if (k == QLatin1String("OK")) {
+                    press(QStringLiteral("="));
+                    if (!error_)
+                        accept();
+                } else {
+                    press(k);
+                }
+            });
+        }
+    }
+    show(current_);
+}
+
+QIcon Calculator::icon() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x2E, 0x6B, 0x5E));
+    p.setBrush(QColor(0xE6, 0xF2, 0xEE));
+    p.drawRoundedRect(QRectF(2.5, 0.5, 11, 15), 2, 2);
+    p.fillRect(QRectF(4.5, 2.5, 7, 3), QColor(0x2E, 0x6B, 0x5E));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            p.fillRect(QRectF(4.5 + c * 2.5, 7 + r * 2.6, 1.6, 1.6), QColor(0x2E, 0x6B, 0x5E));
+    return QIcon(pm);
+}
+
+QString Calculator::displayText() const { return display_->text(); }
+
+void Calculator::show(const store::Money& m) {
+    current_ = m;
+    display_->setText(m.toPlain());
+}
+
+void Calculator::apply() {
+    const store::Money rhs = current_;
+    if (pending_ == QLatin1String("+"))
+        current_ = accumulator_ + rhs;
+    else if (pending_ == QLatin1String("-"))
+        current_ = accumulator_ - rhs;
+    else if (pending_ == QLatin1String("*"))
+        current_ = accumulator_.times(rhs);
+    else if (pending_ == QLatin1String("/")) {
+        const auto q = accumulator_.dividedBy(rhs);
+        if (!q) {
+            error_ = true;
+            display_->setText(QStringLiteral("除数不能为零"));
+            pending_.clear();
+            return;
+        }
+        current_ = *q;
+    }
+    pending_.clear();
+    show(current_);
+}
+
+void Calculator::press(const QString& key) {
+    if (key == QLatin1String("C")) {
+        entry_.clear();
+        pending_.clear();
+        error_ = false;
+        accumulator_ = store::Money();
+        show(store::Money());
+        return;
+    }
+    if (error_)
+        return;
+    if (key.size() >= 1 && (key[0].isDigit() || key == QLatin1String("."))) {
+        if (key == QLatin1String(".") && entry_.contains(QLatin1Char('.')))
+            return;
+        const QString next = entry_ + key;
+        const auto m = store::Money::parse(next.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + next : next);
+        if (!m || next.size() > 15)
+            return;
+        entry_ = next;
+        current_ = *m;
+        display_->setText(entry_);
+        return;
+    }
+    if (key == QLatin1String("<")) {
+        entry_.chop(1);
+        current_ = store::Money::parse(entry_).value_or(store::Money());
+        display_->setText(entry_.isEmpty() ? QStringLiteral("0") : entry_);
+        return;
+    }
+    // an operator or "="
+    if (!pending_.isEmpty() && (!entry_.isEmpty() || key == QLatin1String("=")))
+        apply();
+    entry_.clear();
+    if (key != QLatin1String("=")) {
+        accumulator_ = current_;
+        pending_ = key;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "store/money.h"
+
+#include <QDialog>
+#include <QIcon>
+
+class QLineEdit;
+
+namespace ui {
+
+// The pop-up calculator of amount fields. Exact: every step is done on Money (four decimals).
+class Calculator : public QDialog {
+    Q_OBJECT
+public:
+    Calculator(QWidget* parent, store::Money start);
+
+    store::Money result() const { return current_; }
+    static QIcon icon();
+
+    // Feeds one key: digits, ".", "+", "-", "*", "/", "=", "C" (clear), "<" (back).
+    void press(const QString& key);
+    QString displayText() const;
+
+private:
+    void apply();
+    void show(const store::Money& m);
+
+    QLineEdit* display_;
+    QString entry_;           // what is being typed
+    store::Money current_;    // the value shown
+    store::Money accumulator_;
+    QString pending_;         // operator waiting for its right operand
+    bool error_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,225 @@
+#include "datagrid.h"
+#include "finddialog.h"
+
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+// Draws the running number 3 pixels from the cell's left and 2 from its top.
+class RowNumberDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QString number = o.text;
+        o.text.clear();
+        o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+        p->save();
+        p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(o.rect.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, number);
+        p->restore();
+    }
+};
+
+// The footer row, drawn cell by cell under the grid's columns.
+class GridFooter : public QWidget {
+public:
+    GridFooter(QTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
+        setObjectName(QStringLiteral("gridFooter"));
+        setFixedHeight(24);
+    }
+    QHash<int, QString> texts;
+    QColor color = QColor(0xFF, 0xF4, 0xC2);
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), color);
+        p.setPen(QColor(0xC9, 0xBE, 0x8C));
+        p.drawLine(0, 0, width(), 0);
+        QHeaderView* h = view_->horizontalHeader();
+        const int offset = view_->viewport()->geometry().left() + view_->frameWidth() - view_->frameWidth();
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        for (int col = 0; col < h->count(); ++col) {
+            if (h->isSectionHidden(col))
+                continue;
+            const int x = h->sectionViewportPosition(col) + offset;
+            const int w = h->sectionSize(col);
+            p.setPen(QColor(0xE2, 0xD6, 0xA0));
+            p.drawLine(x + w - 1, 1, x + w - 1, height());
+            const QString t = texts.value(col);
+            if (t.isEmpty())
+                continue;
+            const bool numeric = t.startsWith(QStringLiteral("￥")) || (!t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-')));
+            p.setPen(QColor(0x5A, 0x3E, 0x00));
+            p.drawText(QRect(x + 3, 0, w - 6, height()), Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft), t);
+        }
+    }
+
+private:
+    QTableView* view_;
+};
+
+DataGrid::DataGrid(QWidget* parent, const QString& objectName)
+    : QWidget(parent), view_(new QTableView(this)), model_(new QueryModel(this)), footer_(nullptr) {
+    setObjectName(objectName);
+    view_->setObjectName(objectName + QStringLiteral("_view"));
+    view_->setModel(model_);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(23);
+    view_->horizontalHeader()->setFixedHeight(25);
+    view_->horizontalHeader()->setSectionsMovable(true);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view_->setAlternatingRowColors(true);
+    view_->setWordWrap(false);
+    view_->setTabKeyNavigation(false);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setItemDelegate(new QStyledItemDelegate(view_));
+    view_->viewport()->installEventFilter(this);
+
+    footer_ = new GridFooter(view_, this);
+    footer_->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view_);
+    layout->addWidget(footer_);
+
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            const bool number = model_->columns()[c].kind == ColumnKind::RowNumber;
+            view_->setItemDelegateForColumn(c, number ? new RowNumberDelegate(view_) : nullptr);
+        }
+        fitColumns();
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                const int row = current.isValid() ? current.row() : -1;
+                if (row != lastRow_) {
+                    lastRow_ = row;
+                    emit currentRowChanged(row);
+                }
+            });
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit rowDoubleClicked(index.row());
+    });
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(view_->horizontalHeader(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+
+    auto* find = new QShortcut(QKeySequence::Find, view_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, &DataGrid::openFind);
+}
+
+void DataGrid::setQuery(store::Statement&& statement) {
+    lastRow_ = -1;
+    try {
+        model_->setQuery(std::move(statement));
+    } catch (...) {
+        model_->clear();
+        emit currentRowChanged(-1);
+        throw;
+    }
+    if (model_->rowCount() > 0)
+        selectRow(0);
+    else
+        emit currentRowChanged(-1);
+}
+
+void DataGrid::clear() {
+    model_->clear();
+    lastRow_ = -1;
+    emit currentRowChanged(-1);
+}
+
+void DataGrid::setTitleHeight(int px) { view_->horizontalHeader()->setFixedHeight(px); }
+
+void DataGrid::setRowHeight(int px) { view_->verticalHeader()->setDefaultSectionSize(px); }
+
+void DataGrid::setFooterVisible(bool visible) { footer_->setVisible(visible); }
+
+void DataGrid::setFooterColor(const QColor& c) {
+    footer_->color = c;
+    footer_->update();
+}
+
+void DataGrid::setFooterText(int column, const QString& text) {
+    footer_->texts.insert(column, text);
+    footer_->show();
+    footer_->update();
+}
+
+QString DataGrid::footerText(int column) const { return footer_->texts.value(column); }
+
+void DataGrid::clearFooter() {
+    footer_->texts.clear();
+    footer_->update();
+}
+
+int DataGrid::currentRow() const {
+    const QModelIndex i = view_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void DataGrid::selectRow(int row) {
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    view_->setCurrentIndex(model_->index(row, 0));
+    view_->selectRow(row);
+}
+
+void DataGrid::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    fitColumns();
+}
+
+bool DataGrid::eventFilter(QObject* o, QEvent* e) {
+    if (o == view_->viewport() && e->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(o, e);
+}
+
+void DataGrid::fitColumns() {
+    const auto& cols = model_->columns();
+    if (cols.isEmpty())
+        return;
+    int total = 0;
+    for (const Column& c : cols)
+        total += std::max(1, c.width);
+    const int available = view_->viewport()->width();
+    if (available <= 0)
+        return;
+    int used = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        int w = (i == cols.size() - 1) ? available - used : available * std::max(1, cols[i].width) / total;
+        w = std::max(w, 16);
+        view_->horizontalHeader()->resizeSection(i, w);
+        used += w;
+    }
+    footer_->update();
+}
+
+void DataGrid::openFind() {
+    FindDialog dialog(this);
+    dialog.exec();
+}
+
+} // namespace ui

@@ -1,0 +1,72 @@
+#include "datefield.h"
+
+#include "store/day.h"
+
+#include <QCalendarWidget>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ui {
+
+DateField::DateField(QWidget* parent, const QString& objectName) : QDateEdit(parent) {
+    if (!objectName.isEmpty())
+        setObjectName(objectName);
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setCalendarPopup(true);
+    setMinimumDate(QDate(1900, 1, 1));
+    setMaximumDate(QDate(2999, 12, 31));
+    setDate(store::Clock::today());
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
+    lineEdit()->installEventFilter(this);
+    calendarWidget()->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    calendarWidget()->setGridVisible(true);
+}
+
+static bool isFocusKey(const QKeyEvent* k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
+
+void DateField::keyPressEvent(QKeyEvent* e) {
+    if (isFocusKey(e)) {
+        QDateEdit::keyPressEvent(e);
+        return;
+    }
+    e->accept(); // swallowed: the date changes only through the calendar
+}
+
+void DateField::keyReleaseEvent(QKeyEvent* e) { e->accept(); }
+
+void DateField::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+
+void DateField::wheelEvent(QWheelEvent* e) { e->accept(); }
+
+bool DateField::event(QEvent* e) {
+    // Shortcuts such as Ctrl+V or Delete must not reach the text either.
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
+    return QDateEdit::event(e);
+}
+
+bool DateField::eventFilter(QObject* o, QEvent* e) {
+    if (o == lineEdit()) {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!isFocusKey(static_cast<QKeyEvent*>(e)))
+                return true;
+            break;
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::DragEnter:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDateEdit::eventFilter(o, e);
+}
+
+} // namespace ui

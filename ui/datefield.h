@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateEdit>
+
+namespace ui {
+
+// A date field that changes only through its drop-down calendar: every key is swallowed (Tab and
+// Shift+Tab still move the focus), and so are the context menu and the mouse wheel. Shows
+// yyyy-MM-dd and starts on today.
+class DateField : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateField(QWidget* parent, const QString& objectName = QString());
+
+    QDate day() const { return date(); }
+    void setDay(const QDate& d) { setDate(d); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+} // namespace ui

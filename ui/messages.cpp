@@ -1,0 +1,63 @@
+#include "messages.h"
+
+#include <QMessageBox>
+
+namespace ui::msg {
+
+namespace {
+Recorder* g_recorder = nullptr;
+
+QString title() { return QString::fromUtf8(AppTitle); }
+
+bool record(const QString& text, const QString& caption, bool isQuestion) {
+    g_recorder->shown << text;
+    g_recorder->captions << caption;
+    if (!isQuestion || g_recorder->answers.isEmpty())
+        return true;
+    return g_recorder->answers.takeFirst();
+}
+} // namespace
+
+void setRecorder(Recorder* r) { g_recorder = r; }
+Recorder* recorder() { return g_recorder; }
+
+void info(QWidget* parent, const QString& text) {
+    if (g_recorder) {
+        record(text, title(), false);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, parent);
+    box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+    box.exec();
+}
+
+void error(QWidget* parent, const QString& text) {
+    if (g_recorder) {
+        record(text, title(), false);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Ok, parent);
+    box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+    box.exec();
+}
+
+bool question(QWidget* parent, const QString& text, const QString& caption) {
+    if (g_recorder)
+        return record(text, caption, true);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+    box.setButtonText(QMessageBox::Cancel, QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+bool yesNo(QWidget* parent, const QString& text, const QString& caption) {
+    if (g_recorder)
+        return record(text, caption, true);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setButtonText(QMessageBox::Yes, QStringLiteral("是"));
+    box.setButtonText(QMessageBox::No, QStringLiteral("否"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace ui::msg

@@ -1,0 +1,95 @@
+#include "recorddialog.h"
+#include "guard.h"
+#include "messages.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+RecordDialog::RecordDialog(QWidget* parent, const QString& caption, QSize clientSize) : QDialog(parent) {
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(clientSize);
+    setProperty("role", QStringLiteral("record"));
+
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("sPanel1"));
+    panel_->setGeometry(0, 0, clientSize.width(), clientSize.height());
+
+    form_ = new QFormLayout;
+    form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form_->setHorizontalSpacing(8);
+    form_->setVerticalSpacing(8);
+    form_->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+
+    closeButton_ = new QPushButton(QStringLiteral("关闭"), panel_);
+    closeButton_->setObjectName(QStringLiteral("sSpeedButton5"));
+    continueButton_ = new QPushButton(QStringLiteral("保存并继续添加"), panel_);
+    continueButton_->setObjectName(QStringLiteral("sSpeedButton2"));
+    saveButton_ = new QPushButton(QStringLiteral("保存"), panel_);
+    saveButton_->setObjectName(QStringLiteral("sSpeedButton4"));
+    for (QPushButton* b : {closeButton_, continueButton_, saveButton_}) {
+        b->setAccessibleName(b->text());
+        b->setAutoDefault(false);
+        b->setMinimumHeight(30);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    closeButton_->setMinimumWidth(80);
+    continueButton_->setMinimumWidth(130);
+    saveButton_->setMinimumWidth(80);
+    saveButton_->setProperty("primary", true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton_);
+    buttons->addWidget(continueButton_);
+    buttons->addWidget(saveButton_);
+    buttons->addStretch(1);
+
+    auto* outer = new QVBoxLayout(panel_);
+    outer->setContentsMargins(40, 18, 40, 14);
+    outer->addLayout(form_);
+    outer->addStretch(1);
+    outer->addLayout(buttons);
+
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(continueButton_, &QPushButton::clicked, this, [this] { saveRecord(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] {
+        if (saveRecord())
+            accept();
+    });
+}
+
+void RecordDialog::addRow(const QString& label, QWidget* field) {
+    auto* l = new QLabel(label, panel_);
+    l->setBuddy(field);
+    field->setAccessibleName(label);
+    form_->addRow(l, field);
+}
+
+QString RecordDialog::savedMessage() const { return QString::fromUtf8(msg::SavedText); }
+
+bool RecordDialog::saveRecord() {
+    saved_ = false;
+    bool written = false;
+    guard(this, [&] {
+        if (!validate())
+            return;
+        write();
+        written = true;
+    });
+    if (!written)
+        return false;
+    saved_ = true;
+    msg::info(this, savedMessage());
+    afterSaved();
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class QFormLayout;
+class QFrame;
+class QPushButton;
+
+namespace ui {
+
+// The frame of every record dialog: a fixed-size window (client 498 × 248 unless told otherwise)
+// on white, the fields in a form on the panel sPanel1, and three buttons along the bottom, left to
+// right: "关闭" (sSpeedButton5), "保存并继续添加" (sSpeedButton2) and "保存" (sSpeedButton4).
+//
+// A save runs validate() (which names the missing input, puts the focus there and returns false),
+// then write() (the statements; an error is shown and leaves every field as it was), then shows
+// "保存成功！" and runs afterSaved(). "保存" closes the dialog only after a successful save.
+class RecordDialog : public QDialog {
+    Q_OBJECT
+public:
+    RecordDialog(QWidget* parent, const QString& caption, QSize clientSize = QSize(498, 248));
+
+    QFrame* panel() const { return panel_; }
+    QFormLayout* form() const { return form_; }
+    // Adds a labelled row to the form; the label's text becomes the field's accessible name.
+    void addRow(const QString& label, QWidget* field);
+
+    QPushButton* closeButton() const { return closeButton_; }
+    QPushButton* saveAndContinueButton() const { return continueButton_; }
+    QPushButton* saveButton() const { return saveButton_; }
+
+    // One save attempt; true when the record was written.
+    bool saveRecord();
+    bool lastSaveSucceeded() const { return saved_; }
+
+protected:
+    virtual bool validate() = 0;
+    virtual void write() = 0;
+    virtual void afterSaved() {}
+    virtual QString savedMessage() const;
+
+private:
+    QFrame* panel_;
+    QFormLayout* form_;
+    QPushButton* closeButton_;
+    QPushButton* continueButton_;
+    QPushButton* saveButton_;
+    bool saved_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,43 @@
+#include "skin.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+namespace ui {
+
+void applySkin(QApplication& app) {
+    // WenQuanYi Micro Hei has Chinese shapes whatever the locale; Noto CJK falls back to Japanese
+    // ones under LANG=C.
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(12);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    app.setFont(font);
+    app.setStyle(QStringLiteral("Fusion"));
+    app.setStyleSheet(QStringLiteral(R"(
+QWidget { color: #26332F; }
+QDialog, QFrame#sPanel1[role="record"] { background: #FFFFFF; }
+QFrame[role="toolbar"] { background: #EEF5F2; border: 1px solid #C9DDD7; border-radius: 4px; }
+QPushButton { background: #FFFFFF; border: 1px solid #9CC5BA; border-radius: 4px; padding: 2px 8px; }
+QPushButton:hover { background: #E6F2EE; border-color: #2E7D6B; }
+QPushButton:pressed, QPushButton:checked { background: #CFE6DF; }
+QPushButton:disabled { color: #9AA5A2; border-color: #D5DEDB; }
+QPushButton[primary="true"] { background: #2E7D6B; color: #FFFFFF; border-color: #1F5A4D; }
+QPushButton[primary="true"]:hover { background: #37917D; }
+QLineEdit, QDateEdit, QComboBox, QSpinBox { background: #FFFFFF; border: 1px solid #B8CFC8; border-radius: 3px;
+    padding: 1px 4px; min-height: 20px; }
+QLineEdit:focus, QDateEdit:focus, QComboBox:focus, QSpinBox:focus { border-color: #2E7D6B; }
+QTableView { background: #FFFFFF; alternate-background-color: #F5FAF8; gridline-color: #DCE8E4;
+    selection-background-color: #CFE8E1; selection-color: #1B2B27; border: 1px solid #C9DDD7; }
+QHeaderView::section { background: #E4EFEB; color: #1F5A4D; border: none; border-right: 1px solid #C9DDD7;
+    border-bottom: 1px solid #C9DDD7; padding: 2px 4px; font-weight: bold; }
+QGroupBox { border: 1px solid #C9DDD7; border-radius: 4px; margin-top: 10px; background: #FFFFFF; }
+QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; color: #1F5A4D; }
+QTabWidget::pane { border: 1px solid #C9DDD7; background: #FFFFFF; }
+QTabBar::tab { background: #EEF5F2; border: 1px solid #C9DDD7; padding: 3px 12px; }
+QTabBar::tab:selected { background: #FFFFFF; color: #1F5A4D; font-weight: bold; }
+QToolTip { background: #FFFBEA; color: #26332F; border: 1px solid #E0C97A; border-radius: 6px; padding: 4px; }
+)"));
+}
+
+} // namespace ui
