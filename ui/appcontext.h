@@ -30,6 +30,10 @@ struct AppContext {
     QString categoryTableName; // "s_fl_s" or "s_fl_z", read by the category page when created
     QString entryTableName;    // "s_shouru" or "s_zhichu", read with categoryTableName
 
+    // Set by a restore and by the automatic update start: the program ends without the
+    // close-time backup.
+    bool skipCloseTimeBackup = false;
+
     AppContext(store::Database& d, store::Settings& s) : db(d), settings(s) {}
 };
 
