@@ -41,6 +41,19 @@ QPixmap loginPicture(QSize size, qreal dpr) {
     p.drawText(QRectF(40, 64, 68, 22), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("用户名："));
     p.drawText(QRectF(40, 94, 68, 21), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("密　码："));
 
+    // a small bar chart with a rising line on the free right side of the card
+    const QColor bars[] = {QColor(0x9C, 0xC5, 0xBA), QColor(0x5F, 0xA8, 0x94), QColor(0x2E, 0x7D, 0x6B)};
+    for (int i = 0; i < 3; ++i) {
+        const qreal h = 28 + i * 18;
+        p.setPen(Qt::NoPen);
+        p.setBrush(bars[i]);
+        p.drawRoundedRect(QRectF(335 + i * 26, 170 - h, 18, h), 3, 3);
+    }
+    p.setPen(QPen(QColor(0xE0, 0x93, 0x2C), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(330, 128), QPointF(352, 118), QPointF(376, 104), QPointF(404, 76)}));
+    art::drawLogo(p, QRectF(396, 62, 24, 24));
+
     // the two buttons that Label1 and Label3 lie over
     art::drawButton(p, QRectF(96, 152, 97, 33), QStringLiteral("关 闭"), false);
     art::drawButton(p, QRectF(200, 152, 97, 33), QStringLiteral("登 录"), true);

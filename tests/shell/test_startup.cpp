@@ -1,0 +1,55 @@
+#include "msgrecorder.h"
+
+#include "shell/startup.h"
+#include "store/appdir.h"
+#include "store/startingdb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    // The program refuses to start, says why, and leaves the folder exactly as it was.
+    void databaseProblemsEndTheProgram_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing file") << "missing" << "找不到数据库文件";
+        QTest::newRow("wrong key") << "wrongkey" << "file is encrypted or is not a database";
+        QTest::newRow("not our database") << "foreign" << "file is encrypted or is not a database";
+    }
+    void databaseProblemsEndTheProgram() {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("mxq.dll"));
+        if (kind == QLatin1String("wrongkey")) {
+            store::createStartingDatabase(db, QStringLiteral("wobtan"));
+            QFile ini(dir.filePath(QStringLiteral("sys_set.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Program]\r\nDatabasePassword=another\r\n");
+        } else if (kind == QLatin1String("foreign")) {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(3000, 'z'));
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        store::AppDir::setPath(dir.path());
+        MsgRecorder msgs;
+        const int rc = shell::runProgram(*qApp);
+        QVERIFY(rc != 0);
+        QCOMPARE(msgs.shown.size(), 1);
+        QVERIFY2(msgs.shown.first().contains(expected), qPrintable(msgs.shown.first()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                             [](QWidget* w) { return w->isVisible(); }));
+        store::AppDir::setPath(QString());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
