@@ -1,0 +1,38 @@
+// bench-run NAME PATH [RUNS]: times what a user waits for on the database at PATH and prints one
+// table row per operation, with its ratio to the floor (one plain full scan summing every amount
+// of the entry tables), measured in the same run.
+#include "operations.h"
+#include "timing.h"
+
+#include "store/database.h"
+#include "store/day.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: bench-run NAME PATH [RUNS]\n");
+        return 2;
+    }
+    const QString name = args[1];
+    const QString path = args[2];
+    const int runs = args.size() > 3 ? args[3].toInt() : 7;
+    try {
+        const QList<bench::Timing> rows = bench::runAll(path, QStringLiteral("wobtan"), runs);
+        const double floor = rows.first().median;
+        std::printf("\n%s (%s), %d runs each, peak resident memory %.0f MiB\n\n", qPrintable(name), qPrintable(path),
+                    runs, bench::peakResidentMiB());
+        std::printf("| operation | median ms | min ms | max ms | × floor |\n|---|---:|---:|---:|---:|\n");
+        for (const bench::Timing& t : rows)
+            std::printf("| %s | %.2f | %.2f | %.2f | %.3f |\n", qPrintable(t.name), t.median, t.min, t.max,
+                        floor > 0 ? t.median / floor : 0.0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench-run: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
