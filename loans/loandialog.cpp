@@ -13,7 +13,7 @@
 namespace loans {
 
 LoanDialog::LoanDialog(QWidget* parent, store::Database& db, LoanDirection direction, const QString& editingLoanId)
-    : RecordDialog(parent, QString::fromUtf8(traits(direction).dialogCaption), QSize(498, 340)), db_(db),
+    : RecordDialog(parent, QString::fromUtf8(traits(direction).dialogCaption), QSize(498, 316)), db_(db),
       direction_(direction), editingLoanId_(editingLoanId) {
     const LoanTraits& t = traits(direction);
     setObjectName(QString::fromLatin1(t.dialogClass));

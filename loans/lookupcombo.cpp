@@ -7,6 +7,7 @@ namespace loans {
 LookupCombo::LookupCombo(QWidget* parent, const QString& objectName) : QComboBox(parent) {
     setObjectName(objectName);
     setEditable(false);
+    setSizePolicy(QSizePolicy::Expanding, sizePolicy().verticalPolicy());
 }
 
 void LookupCombo::fill(const QList<NamedId>& entries) {

@@ -1,8 +1,10 @@
 // Renders the borrowed-money page with a few loans and the current loan's repayments into a PNG.
 #include "testdb.h"
 
+#include "loans/loandialog.h"
 #include "loans/loanpage.h"
 #include "loans/loanstore.h"
+#include "loans/repaymentdialog.h"
 #include "store/day.h"
 #include "ui/appcontext.h"
 #include "ui/skin.h"
@@ -13,7 +15,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: loans-screenshot OUT.png\n";
+        QTextStream(stderr) << "usage: loans-screenshot PAGE.png [LOANDIALOG.png [REPAYMENTDIALOG.png]]\n";
         return 2;
     }
     ui::applySkin(app);
@@ -59,5 +61,19 @@ int main(int argc, char** argv) {
     page->resize(1000, 560);
     page->show();
     app.processEvents();
-    return page->grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    bool ok = page->grab().save(QString::fromLocal8Bit(argv[1]));
+    // optional: the loan dialog editing the first loan, and a new-repayment dialog
+    if (argc > 2) {
+        loans::Tf_jieru_dialog dialog(page, t.db(), QString::number(car));
+        dialog.show();
+        app.processEvents();
+        ok = dialog.grab().save(QString::fromLocal8Bit(argv[2])) && ok;
+    }
+    if (argc > 3) {
+        loans::Tf_jieru_h dialog(page, t.db(), QString(), QString::number(car));
+        dialog.show();
+        app.processEvents();
+        ok = dialog.grab().save(QString::fromLocal8Bit(argv[3])) && ok;
+    }
+    return ok ? 0 : 1;
 }

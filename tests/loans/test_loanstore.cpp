@@ -4,6 +4,7 @@
 #include "store/recalc.h"
 
 #include <QTest>
+#include <memory>
 
 using loans::LoanDirection;
 using store::Money;
@@ -67,6 +68,10 @@ void addDirections() {
 
 class TestLoanStore : public QObject {
     Q_OBJECT
+    // one household for the whole keyword table: the searches only read
+    std::unique_ptr<Household> keywordHousehold_;
+    QList<qint64> keywordLoans_;
+
 private slots:
     void repaidAndRemainingFollowTheRepayments_data() { addDirections(); }
     void repaidAndRemainingFollowTheRepayments() {
@@ -167,12 +172,13 @@ private slots:
     void loansOfDeletedMembersOrAccountsAreNotListed() {
         QFETCH(QString, deletion);
         QFETCH(bool, listed);
+        Household h;
+        const qint64 lent = h.loan(LoanDirection::Lent, yuan("10"));
+        const qint64 borrowed = h.loan(LoanDirection::Borrowed, yuan("10"));
+        if (!deletion.isEmpty())
+            h.t.db().execScript(deletion);
         for (LoanDirection dir : {LoanDirection::Lent, LoanDirection::Borrowed}) {
-            Household h;
-            const qint64 id = h.loan(dir, yuan("10"));
-            if (!deletion.isEmpty())
-                h.t.db().execScript(deletion);
-            QCOMPARE(h.listed(dir).contains(id), listed);
+            QCOMPARE(h.listed(dir).contains(dir == LoanDirection::Lent ? lent : borrowed), listed);
             QCOMPARE(loans::sumRemaining(h.t.db(), dir, {Day.addDays(-30), Day, QString()}),
                      listed ? yuan("10") : Money());
         }
@@ -208,12 +214,18 @@ private slots:
     void keywordMatchesTheJoinedTextsLiterally() {
         QFETCH(QString, keyword);
         QFETCH(QList<int>, matches);
-        Household h;
         const LoanDirection dir = LoanDirection::Lent;
-        const QList<qint64> ids{h.loan(dir, yuan("1"), QStringLiteral("房租"), h.bank),
-                                h.loan(dir, yuan("2"), QStringLiteral("atm 取 50%_'😀")), h.loan(dir, yuan("3"))};
-        // a loan without a note (NULL) drops out of every keyword search
-        h.t.db().execScript(QStringLiteral("UPDATE s_jie_c SET j_other = NULL WHERE id = %1").arg(ids[2]));
+        if (!keywordHousehold_) {
+            keywordHousehold_ = std::make_unique<Household>();
+            Household& h = *keywordHousehold_;
+            keywordLoans_ = {h.loan(dir, yuan("1"), QStringLiteral("房租"), h.bank),
+                             h.loan(dir, yuan("2"), QStringLiteral("atm 取 50%_'😀")), h.loan(dir, yuan("3"))};
+            // a loan without a note (NULL) drops out of every keyword search
+            h.t.db().execScript(
+                QStringLiteral("UPDATE s_jie_c SET j_other = NULL WHERE id = %1").arg(keywordLoans_[2]));
+        }
+        Household& h = *keywordHousehold_;
+        const QList<qint64>& ids = keywordLoans_;
         QList<qint64> expected;
         for (int i : matches)
             expected << ids[i];
