@@ -106,12 +106,12 @@ void ProgressCell::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     p->fillRect(inner, green());
     if (redPx > 0)
         p->fillRect(QRect(L + 3, T + 3, int(std::min<qint64>(redPx, inner.width())), inner.height()), red());
-    // written at (inner right − 30, inner top + 5); moved left where this font draws it wider, so
-    // that the figure stays whole inside the bar
+    // written 30 pixels left of the inner right edge, or further left where this font draws the
+    // figure wider, and centred in the bar's height, so that it stays whole inside the bar
     const QFontMetrics fm(o.font);
     const int innerRight = R - 2;
     const int x = std::min(innerRight - 30, innerRight - fm.horizontalAdvance(text) - 1);
-    const int y = std::min(T + 3 + 5, B - 3 - fm.height());
+    const int y = inner.top() + (inner.height() - fm.height()) / 2;
     p->setFont(o.font);
     p->setPen(Qt::black);
     p->drawText(QRect(x, y, innerRight - x, fm.height()), Qt::AlignLeft | Qt::AlignTop, text);
