@@ -20,18 +20,18 @@ std::optional<PlanKind> planKindFromTable(const QString& tableName) {
 store::Statement planList(store::Database& db, PlanKind kind, const QDate& from, const QDate& to,
                           const QString& keyword) {
     const PlanKindInfo& k = planKindInfo(kind);
-    // Summed from the entry table, not its view: the view's joins are outer joins on keys, so it
-    // holds the same entries, and the table's (s_date, s_jine) index answers the sum by itself.
-    const QString achieved =
-        QStringLiteral("(SELECT COALESCE(SUM(e.s_jine), 0) FROM %1 e WHERE e.s_date BETWEEN p.j_sdate AND p.j_edate)")
-            .arg(QLatin1String(k.entryTable));
+    // One grouped pass: each plan joined with the entries of its days. Summed from the entry table,
+    // not its view: the view's joins are outer joins on keys, so it holds the same entries, and the
+    // table's (s_date, s_jine) index answers each plan's range by itself.
+    const QString achieved = QStringLiteral("COALESCE(SUM(e.s_jine), 0)");
     QString sql = QStringLiteral("SELECT p.id, p.j_name, p.j_sdate, p.j_edate, p.j_jine, p.j_other, p.j_xx, "
                                  "%1 AS x_wcjine, p.j_jine - %1 AS x_yujine "
-                                 "FROM %2 p WHERE p.j_sdate BETWEEN :from AND :to")
-                      .arg(achieved, QLatin1String(k.planTable));
+                                 "FROM %2 p LEFT JOIN %3 e ON e.s_date BETWEEN p.j_sdate AND p.j_edate "
+                                 "WHERE p.j_sdate BETWEEN :from AND :to")
+                      .arg(achieved, QLatin1String(k.planTable), QLatin1String(k.entryTable));
     if (!keyword.isEmpty())
         sql += QStringLiteral(" AND ") + store::containsKeyword(QStringLiteral("p.j_name || p.j_other"));
-    sql += QStringLiteral(" ORDER BY p.j_sdate DESC, p.id DESC");
+    sql += QStringLiteral(" GROUP BY p.j_sdate, p.id ORDER BY p.j_sdate DESC, p.id DESC");
     store::Statement st = db.prepare(sql);
     st.bind(":from", from).bind(":to", to);
     if (!keyword.isEmpty())
