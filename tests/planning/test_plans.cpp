@@ -5,10 +5,12 @@
 #include "planning/plandialog.h"
 #include "planning/planpage.h"
 #include "planning/planstore.h"
+#include "planning/register.h"
 #include "store/day.h"
 #include "ui/amountfield.h"
 #include "ui/datagrid.h"
 #include "ui/datefield.h"
+#include "ui/pageregistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +71,19 @@ class TestPlans : public QObject {
 private slots:
     void init() { store::Clock::setToday(QDate(2026, 6, 30)); }
     void cleanup() { store::Clock::setToday(QDate()); }
+
+    // The main window finds both planning pages by their class names.
+    void pagesAreRegistered() {
+        PageWorld w;
+        ui::PageRegistry registry;
+        planning::registerPages(registry);
+        w.ctx.planTableName = QStringLiteral("s_jihua_z");
+        for (const char* name : {ui::pages::Budgets, ui::pages::Plans}) {
+            std::unique_ptr<QWidget> page(registry.create(QString::fromLatin1(name), w.ctx, nullptr));
+            QVERIFY(page);
+            QCOMPARE(page->metaObject()->className(), name);
+        }
+    }
 
     void kindFromTableName() {
         QCOMPARE(planning::planKindFromTable(QStringLiteral("s_jihua_s")), PlanKind::Income);
