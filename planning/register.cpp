@@ -1,9 +1,16 @@
 #include "register.h"
+#include "budgetpage.h"
+#include "planpage.h"
 
 #include "ui/pageregistry.h"
 
 namespace planning {
 
-void registerPages(ui::PageRegistry& registry) { (void)registry; }
+void registerPages(ui::PageRegistry& registry) {
+    registry.add(QString::fromLatin1(ui::pages::Budgets),
+                 [](ui::AppContext& ctx, QWidget* parent) -> QWidget* { return new TF_ysgl(ctx, parent); });
+    registry.add(QString::fromLatin1(ui::pages::Plans),
+                 [](ui::AppContext& ctx, QWidget* parent) -> QWidget* { return new TF_jh_shou(ctx, parent); });
+}
 
 } // namespace planning

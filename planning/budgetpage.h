@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/page.h"
+
+class QPushButton;
+class QSpinBox;
+
+namespace ui {
+class DataGrid;
+class Toolbar;
+} // namespace ui
+
+// The budget page: one month's spending per expense top-level category against its budget, with
+// a progress bar; a double click changes the category's budget.
+class TF_ysgl : public ui::Page {
+    Q_OBJECT
+public:
+    TF_ysgl(ui::AppContext& ctx, QWidget* parent);
+
+    // Lists the month the two selectors show ("查询").
+    void runQuery();
+    // Opens the budget dialog for a row of the list; nothing for an empty list.
+    void editBudget(int row);
+
+protected:
+    void pageShown() override;
+    void relayout() override;
+
+private:
+    ui::Toolbar* sPanel4;
+    QSpinBox* SpinEdit2; // year
+    QSpinBox* SpinEdit1; // month
+    QPushButton* sSpeedButton6;
+    ui::DataGrid* DBGridEh1;
+};

@@ -1,0 +1,27 @@
+#include "budgetstore.h"
+
+#include <QDate>
+
+namespace planning {
+
+store::Statement budgetList(store::Database& db, int year, int month) {
+    const QDate first(year, month, 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    store::Statement st = db.prepare(
+        QStringLiteral("SELECT m.dlname, m.xxmoney, y.y_money, y.y_money - m.xxmoney AS yu, y.f_id AS xid "
+                       "FROM s_yushuan y "
+                       "INNER JOIN (SELECT dlid, dlname, SUM(s_jine) AS xxmoney FROM v_zhichu "
+                       "            WHERE s_date BETWEEN :first AND :last GROUP BY dlid, dlname) m ON y.f_id = m.dlid "
+                       "ORDER BY y.f_id"));
+    st.bind(":first", first).bind(":last", last);
+    return st;
+}
+
+void setBudget(store::Database& db, qint64 categoryId, store::Money amount) {
+    db.prepare(QStringLiteral("UPDATE s_yushuan SET y_money = :amount WHERE f_id = :id"))
+        .bind(":amount", amount)
+        .bind(":id", categoryId)
+        .exec();
+}
+
+} // namespace planning

@@ -1,0 +1,74 @@
+#include "planstore.h"
+
+#include "store/sqltext.h"
+
+namespace planning {
+
+const PlanKindInfo& planKindInfo(PlanKind kind) {
+    static const PlanKindInfo income{"s_jihua_s", "s_shouru"};
+    static const PlanKindInfo expense{"s_jihua_z", "s_zhichu"};
+    return kind == PlanKind::Income ? income : expense;
+}
+
+std::optional<PlanKind> planKindFromTable(const QString& tableName) {
+    for (PlanKind k : {PlanKind::Income, PlanKind::Expense})
+        if (tableName == QLatin1String(planKindInfo(k).planTable))
+            return k;
+    return std::nullopt;
+}
+
+store::Statement planList(store::Database& db, PlanKind kind, const QDate& from, const QDate& to,
+                          const QString& keyword) {
+    const PlanKindInfo& k = planKindInfo(kind);
+    // One grouped pass: each plan joined with the entries of its days. Summed from the entry table,
+    // not its view: the view's joins are outer joins on keys, so it holds the same entries, and the
+    // table's (s_date, s_jine) index answers each plan's range by itself.
+    const QString achieved = QStringLiteral("COALESCE(SUM(e.s_jine), 0)");
+    QString sql = QStringLiteral("SELECT p.id, p.j_name, p.j_sdate, p.j_edate, p.j_jine, p.j_other, p.j_xx, "
+                                 "%1 AS x_wcjine, p.j_jine - %1 AS x_yujine "
+                                 "FROM %2 p LEFT JOIN %3 e ON e.s_date BETWEEN p.j_sdate AND p.j_edate "
+                                 "WHERE p.j_sdate BETWEEN :from AND :to")
+                      .arg(achieved, QLatin1String(k.planTable), QLatin1String(k.entryTable));
+    if (!keyword.isEmpty())
+        sql += QStringLiteral(" AND ") + store::containsKeyword(QStringLiteral("p.j_name || p.j_other"));
+    sql += QStringLiteral(" GROUP BY p.j_sdate, p.id ORDER BY p.j_sdate DESC, p.id DESC");
+    store::Statement st = db.prepare(sql);
+    st.bind(":from", from).bind(":to", to);
+    if (!keyword.isEmpty())
+        st.bind(":kw", keyword);
+    return st;
+}
+
+qint64 insertPlan(store::Database& db, PlanKind kind, const Plan& plan) {
+    db.prepare(QStringLiteral("INSERT INTO %1 (j_jine, j_sdate, j_edate, j_name, j_other) "
+                              "VALUES (:amount, :start, :end, :name, :note)")
+                   .arg(QLatin1String(planKindInfo(kind).planTable)))
+        .bind(":amount", plan.amount)
+        .bind(":start", plan.start)
+        .bind(":end", plan.end)
+        .bind(":name", plan.name)
+        .bind(":note", plan.note)
+        .exec();
+    return db.lastInsertId();
+}
+
+void updatePlan(store::Database& db, PlanKind kind, const Plan& plan) {
+    db.prepare(QStringLiteral("UPDATE %1 SET j_name = :name, j_jine = :amount, j_other = :note, j_edate = :end, "
+                              "j_sdate = :start WHERE id = :id")
+                   .arg(QLatin1String(planKindInfo(kind).planTable)))
+        .bind(":name", plan.name)
+        .bind(":amount", plan.amount)
+        .bind(":note", plan.note)
+        .bind(":end", plan.end)
+        .bind(":start", plan.start)
+        .bind(":id", plan.id)
+        .exec();
+}
+
+void deletePlan(store::Database& db, PlanKind kind, qint64 id) {
+    db.prepare(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(QLatin1String(planKindInfo(kind).planTable)))
+        .bind(":id", id)
+        .exec();
+}
+
+} // namespace planning
