@@ -39,7 +39,10 @@ AccountChart::AccountChart(QWidget* parent) : QFrame(parent) {
     title_->setObjectName(QStringLiteral("chartTitle"));
     title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont f = title_->font();
-    f.setPointSizeF(f.pointSizeF() * 1.15);
+    if (f.pixelSize() > 0)
+        f.setPixelSize(f.pixelSize() + 2);
+    else
+        f.setPointSizeF(f.pointSizeF() * 1.15);
     f.setBold(true);
     title_->setFont(f);
 

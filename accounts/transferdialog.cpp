@@ -19,6 +19,8 @@ Tf_zhzz_dialog::Tf_zhzz_dialog(store::Database& db, const QString& EditingTransf
     from_->setObjectName(QStringLiteral("sDBLookupComboBox1"));
     to_ = new QComboBox(panel());
     to_->setObjectName(QStringLiteral("sDBLookupComboBox3"));
+    for (QComboBox* list : {from_, to_})
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     note_ = new QLineEdit(panel());
     note_->setObjectName(QStringLiteral("sEdit2"));
     note_->setMaxLength(250); // what the note column holds

@@ -185,7 +185,15 @@ private slots:
         p.open();
         p.refresh();
         driveDialog<Tf_zhanghu_dialog>(
-            p.page, [&] { click(p.page, editing ? "sSpeedButton4" : "sSpeedButton2"); },
+            p.page,
+            [&] {
+                if (!editing)
+                    return click(p.page, "sSpeedButton2");
+                QTableView* view = p.grid()->view(); // a double click edits, as "修改" does
+                const QPoint at = view->visualRect(p.grid()->model()->index(0, 1)).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            },
             [&](Tf_zhanghu_dialog* d) {
                 if (editing) { // filled from the row
                     QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("sEdit1"))->text(), QStringLiteral("旧名"));
