@@ -1,13 +1,16 @@
 #include "msgrecorder.h"
 #include "screen.h"
 
+#include "accounts/accountpage.h"
 #include "accounts/accountstore.h"
+#include "accounts/register.h"
 #include "accounts/transferdialog.h"
 #include "accounts/transferpage.h"
 #include "accounts/transferstore.h"
 #include "ui/amountfield.h"
 #include "ui/datagrid.h"
 #include "ui/datefield.h"
+#include "ui/pageregistry.h"
 #include "ui/searchbar.h"
 
 #include <QComboBox>
@@ -101,37 +104,39 @@ private slots:
     }
 
     // The keyword is looked for in target name + source name + note, joined without separators.
-    void keywordSearch_data() {
-        QTest::addColumn<QString>("keyword");
-        QTest::addColumn<QStringList>("found");
-        const QString withNote = QStringLiteral("买菜 100%");
-        QTest::newRow("none") << "" << QStringList{withNote, QStringLiteral("visa"), QString()};
-        QTest::newRow("target end + source start") << "卡现" << QStringList{withNote};
-        QTest::newRow("source end + target start") << "金银" << QStringList{};
-        QTest::newRow("source name + note") << "现金买" << QStringList{withNote};
-        QTest::newRow("null note never matches") << "银行" << QStringList{withNote};
-        QTest::newRow("percent is literal") << "0%" << QStringList{withNote};
-        QTest::newRow("underscore is literal") << "_" << QStringList{};
-        QTest::newRow("quote") << "'" << QStringList{};
-        QTest::newRow("latin letters ignore case") << "visa" << QStringList{QStringLiteral("visa")};
-    }
     void keywordSearch() {
-        QFETCH(QString, keyword);
-        QFETCH(QStringList, found);
         TransferPage p;
         const qint64 cash = p.t.addAccount(QStringLiteral("现金"));
         const qint64 card = p.t.addAccount(QStringLiteral("银行卡"));
         const qint64 visa = p.t.addAccount(QStringLiteral("VISA"));
+        const QString withNote = QStringLiteral("买菜 100%");
         p.addTransfer(cash, card, "1", Today.addDays(-2), QString()); // NULL note
-        p.addTransfer(cash, card, "2", Today, QStringLiteral("买菜 100%"));
+        p.addTransfer(cash, card, "2", Today, withNote);
         p.addTransfer(visa, visa, "4", Today.addDays(-1), QStringLiteral("visa"));
         p.open();
-        p.searchFor(keyword);
-        QCOMPARE(p.notes(), found);
-        Money total;
-        for (int r = 0; r < p.grid()->rowCount(); ++r)
-            total += p.grid()->model()->money(r, QStringLiteral("zxmoney"));
-        QCOMPARE(p.grid()->footerText(4), total.toTotal());
+        const struct {
+            const char* name;
+            QString keyword;
+            QStringList found;
+        } cases[] = {
+            {"none", QString(), {withNote, QStringLiteral("visa"), QString()}},
+            {"target end + source start", QStringLiteral("卡现"), {withNote}},
+            {"source end + target start", QStringLiteral("金银"), {}},
+            {"source name + note", QStringLiteral("现金买"), {withNote}},
+            {"null note never matches", QStringLiteral("银行"), {withNote}},
+            {"percent is literal", QStringLiteral("0%"), {withNote}},
+            {"underscore is literal", QStringLiteral("_"), {}},
+            {"quote", QStringLiteral("'"), {}},
+            {"latin letters ignore case", QStringLiteral("visa"), {QStringLiteral("visa")}},
+        };
+        for (const auto& c : cases) {
+            p.searchFor(c.keyword);
+            QVERIFY2(p.notes() == c.found, c.name);
+            Money total;
+            for (int r = 0; r < p.grid()->rowCount(); ++r)
+                total += p.grid()->model()->money(r, QStringLiteral("zxmoney"));
+            QVERIFY2(p.grid()->footerText(4) == total.toTotal(), c.name);
+        }
         QVERIFY(p.rec.shown.isEmpty());
     }
 
@@ -242,6 +247,16 @@ private slots:
         QCOMPARE(p.rec.shown, (QStringList{QStringLiteral("保存成功！"), QStringLiteral("保存成功！")}));
         QCOMPARE(storedTransfers(p.t), stored);
         QCOMPARE(p.grid()->rowCount(), stored.size()); // searched again after the dialog closed
+    }
+
+    void bothPagesAreRegistered() {
+        TestDb t;
+        ui::AppContext ctx(t.db(), t.settings());
+        ui::PageRegistry registry;
+        accounts::registerPages(registry);
+        QWidget host;
+        QVERIFY(qobject_cast<TF_zhzz*>(registry.create(QLatin1String(ui::pages::Transfers), ctx, &host)));
+        QVERIFY(qobject_cast<TF_zhanghu*>(registry.create(QLatin1String(ui::pages::Accounts), ctx, &host)));
     }
 
     void deleteAsksFirst() {
