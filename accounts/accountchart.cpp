@@ -9,8 +9,8 @@
 #include <QChartView>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 
@@ -129,9 +129,13 @@ void AccountChart::showAccount(const QString& accountName, const QList<MonthFigu
     axisY_->applyNiceNumbers();
 }
 
-QString AccountChart::title() const { return title_->text(); }
+QString AccountChart::title() const {
+    return title_->text();
+}
 
-QStringList AccountChart::months() const { return axisX_->categories(); }
+QStringList AccountChart::months() const {
+    return axisX_->categories();
+}
 
 bool AccountChart::hasBar(const QBarSet* set, int month) const {
     if (month < 0 || month >= shown_.size())

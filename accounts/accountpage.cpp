@@ -64,9 +64,13 @@ TF_zhanghu::TF_zhanghu(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, par
     timer_->start();
 }
 
-void TF_zhanghu::pageShown() { setFooter(); }
+void TF_zhanghu::pageShown() {
+    setFooter();
+}
 
-void TF_zhanghu::relayout() { ui::layoutToolbarPage(this, toolbar_, grid_, chart_, 5, 250); }
+void TF_zhanghu::relayout() {
+    ui::layoutToolbarPage(this, toolbar_, grid_, chart_, 5, 250);
+}
 
 void TF_zhanghu::setFooter() {
     grid_->setFooterVisible(true);
@@ -77,10 +81,9 @@ void TF_zhanghu::refresh() {
     store::RecalcAccountBalances(db());
     rebuildChartTable(db(), store::Clock::today());
     const AccountTotals t = accountTotals(db());
-    const std::pair<Col, store::Money> sums[] = {{Opening, t.opening}, {Income, t.income},
-                                                 {Expense, t.expense}, {Loans, t.loans},
-                                                 {Repayments, t.repayments}, {Transfers, t.transfers},
-                                                 {Balance, t.balance}};
+    const std::pair<Col, store::Money> sums[] = {
+        {Opening, t.opening},       {Income, t.income},       {Expense, t.expense}, {Loans, t.loans},
+        {Repayments, t.repayments}, {Transfers, t.transfers}, {Balance, t.balance}};
     setFooter();
     for (const auto& [col, sum] : sums)
         grid_->setFooterSum(col, sum);
@@ -115,8 +118,8 @@ void TF_zhanghu::edit() {
         return;
     const ui::QueryModel* m = grid_->model();
     AccountHandOver handOver{QString::number(m->integer(row, QStringLiteral("id"))),
-                             m->text(row, QStringLiteral("z_name")),
-                             m->money(row, QStringLiteral("z_zero")).toEdit(), m->text(row, QStringLiteral("z_other"))};
+                             m->text(row, QStringLiteral("z_name")), m->money(row, QStringLiteral("z_zero")).toEdit(),
+                             m->text(row, QStringLiteral("z_other"))};
     {
         Tf_zhanghu_dialog dialog(db(), handOver, this);
         dialog.exec();

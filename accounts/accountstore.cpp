@@ -7,16 +7,18 @@ namespace accounts {
 using store::Database;
 using store::Money;
 
-ChartWindow chartWindow(const QDate& today) { return {store::firstOfMonth(today).addMonths(-5), today}; }
+ChartWindow chartWindow(const QDate& today) {
+    return {store::firstOfMonth(today).addMonths(-5), today};
+}
 
 store::Statement accountList(Database& db) {
     return db.prepare(QStringLiteral("SELECT * FROM s_zhanghu ORDER BY id DESC"));
 }
 
 AccountTotals accountTotals(Database& db) {
-    auto s = db.prepare(QStringLiteral(
-        "SELECT SUM(z_zero), SUM(z_shouru), SUM(z_zhichu), SUM(z_jie), SUM(z_huan), SUM(z_zhuangzhang), "
-        "SUM(z_yue) FROM s_zhanghu"));
+    auto s = db.prepare(
+        QStringLiteral("SELECT SUM(z_zero), SUM(z_shouru), SUM(z_zhichu), SUM(z_jie), SUM(z_huan), SUM(z_zhuangzhang), "
+                       "SUM(z_yue) FROM s_zhanghu"));
     AccountTotals t;
     if (s.next())
         t = {s.money(0), s.money(1), s.money(2), s.money(3), s.money(4), s.money(5), s.money(6)};
@@ -59,10 +61,10 @@ void rebuildChartTable(Database& db, const QDate& today) {
     const ChartWindow w = chartWindow(today);
     // The entry views join their names outward, so they return each entry once: grouping the
     // tables themselves gives the same rows and lets the date index narrow the window.
-    static const QString insert = QStringLiteral(
-        "INSERT INTO s_renls (sdate, %1, sname) "
-        "SELECT substr(s_date, 1, 7), SUM(s_jine), CAST(s_zhanghuid AS TEXT) FROM %2 "
-        "WHERE s_date BETWEEN :first AND :last GROUP BY substr(s_date, 1, 7), s_zhanghuid");
+    static const QString insert =
+        QStringLiteral("INSERT INTO s_renls (sdate, %1, sname) "
+                       "SELECT substr(s_date, 1, 7), SUM(s_jine), CAST(s_zhanghuid AS TEXT) FROM %2 "
+                       "WHERE s_date BETWEEN :first AND :last GROUP BY substr(s_date, 1, 7), s_zhanghuid");
     store::Transaction tx(db);
     db.execScript(QStringLiteral("DELETE FROM s_renls"));
     db.prepare(insert.arg(QStringLiteral("s_s"), QStringLiteral("s_shouru")))

@@ -50,7 +50,9 @@ void Tf_zhzz_dialog::fillAccounts(QComboBox* list) {
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
 }
 
-void Tf_zhzz_dialog::selectAccount(QComboBox* list, qint64 id) { list->setCurrentIndex(list->findData(id)); }
+void Tf_zhzz_dialog::selectAccount(QComboBox* list, qint64 id) {
+    list->setCurrentIndex(list->findData(id));
+}
 
 bool Tf_zhzz_dialog::validate() {
     if (!amount_->value()) {
@@ -64,7 +66,8 @@ bool Tf_zhzz_dialog::validate() {
     }
     for (QComboBox* list : {from_, to_}) {
         if (list->currentIndex() < 0) { // the account of an edited transfer is gone
-            ui::msg::info(this, list == from_ ? QStringLiteral("请选择转出账户！") : QStringLiteral("请选择转入账户！"));
+            ui::msg::info(this,
+                          list == from_ ? QStringLiteral("请选择转出账户！") : QStringLiteral("请选择转入账户！"));
             list->setFocus();
             return false;
         }

@@ -51,7 +51,9 @@ void TF_zhzz::pageShown() {
     });
 }
 
-void TF_zhzz::relayout() { ui::layoutToolbarPage(this, bar_, grid_, nullptr, 80); }
+void TF_zhzz::relayout() {
+    ui::layoutToolbarPage(this, bar_, grid_, nullptr, 80);
+}
 
 void TF_zhzz::search() {
     const TransferFilter filter{bar_->start(), bar_->end(), bar_->keyword()};

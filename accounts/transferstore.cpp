@@ -19,8 +19,7 @@ QString fromAndWhere(const TransferFilter& f) {
     return sql;
 }
 
-store::Statement prepareFiltered(Database& db, const QString& select, const QString& tail,
-                                 const TransferFilter& f) {
+store::Statement prepareFiltered(Database& db, const QString& select, const QString& tail, const TransferFilter& f) {
     auto s = db.prepare(select + QLatin1Char(' ') + fromAndWhere(f) + tail);
     s.bind(":from", f.from).bind(":to", f.to);
     if (!f.keyword.isEmpty())

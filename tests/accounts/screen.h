@@ -28,8 +28,8 @@ template <typename PageT> struct PageFixture {
 
 // Clicks `trigger` (which opens a modal dialog of type D) and runs `drive` on that dialog once it is
 // showing. The drive must close the dialog.
-template <typename D> void driveDialog(QWidget* owner, const std::function<void()>& trigger,
-                                       const std::function<void(D*)>& drive) {
+template <typename D>
+void driveDialog(QWidget* owner, const std::function<void()>& trigger, const std::function<void(D*)>& drive) {
     bool ran = false;
     QTimer::singleShot(0, owner, [&] {
         D* d = owner->findChild<D*>();

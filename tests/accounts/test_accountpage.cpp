@@ -84,14 +84,14 @@ private slots:
         p.t.addAccount(QStringLiteral("现金"), yuan("100"));
         p.open();
         p.refresh();
-        driveDialog<Tf_zhanghu_dialog>(p.page, [&] { click(p.page, "sSpeedButton2"); },
-                                       [&](Tf_zhanghu_dialog* d) {
-                                           QCOMPARE(d->windowTitle(), QStringLiteral("账户管理"));
-                                           QCOMPARE(d->findChild<ui::AmountField*>()->text(), QStringLiteral("0"));
-                                           fill(d, QStringLiteral("工商银行卡"), QStringLiteral("-20.5"),
-                                                QStringLiteral("工资卡"));
-                                           click(d, "sSpeedButton4");
-                                       });
+        driveDialog<Tf_zhanghu_dialog>(
+            p.page, [&] { click(p.page, "sSpeedButton2"); },
+            [&](Tf_zhanghu_dialog* d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("账户管理"));
+                QCOMPARE(d->findChild<ui::AmountField*>()->text(), QStringLiteral("0"));
+                fill(d, QStringLiteral("工商银行卡"), QStringLiteral("-20.5"), QStringLiteral("工资卡"));
+                click(d, "sSpeedButton4");
+            });
         QCOMPARE(p.rec.shown, QStringList{QStringLiteral("保存成功！")});
         QCOMPARE(p.grid()->rowCount(), 2);
         QCOMPARE(p.cell(0, 0), QStringLiteral("1"));
@@ -108,10 +108,10 @@ private slots:
         AccountPage p;
         const qint64 cash = p.t.addAccount(QStringLiteral("现金"));
         const qint64 card = p.t.addAccount(QStringLiteral("银行卡"));
-        p.t.addEntry(true, 1, yuan("300"), QDate(2024, 3, 3), 1, cash);   // income only
+        p.t.addEntry(true, 1, yuan("300"), QDate(2024, 3, 3), 1, cash); // income only
         p.t.addEntry(true, 1, yuan("50"), QDate(2024, 5, 1), 1, cash);
         p.t.addEntry(false, 1, yuan("80"), QDate(2024, 5, 2), 1, cash);
-        p.t.addEntry(false, 1, yuan("9"), QDate(2024, 4, 2), 1, card);    // expense only
+        p.t.addEntry(false, 1, yuan("9"), QDate(2024, 4, 2), 1, card); // expense only
         p.open();
         p.refresh();
         AccountChart* chart = p.page->chart();
@@ -143,10 +143,22 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no name") << "" << "5" << "请输入帐户名称！" << "sEdit1";
-        QTest::newRow("both empty") << "" << "" << "请输入帐户名称！" << "sEdit1";
-        QTest::newRow("no amount") << "现金" << "" << "请输入账户初始金额！" << "sCalcEdit1";
-        QTest::newRow("only a sign") << "现金" << "-" << "请输入账户初始金额！" << "sCalcEdit1";
+        QTest::newRow("no name") << ""
+                                 << "5"
+                                 << "请输入帐户名称！"
+                                 << "sEdit1";
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "请输入帐户名称！"
+                                    << "sEdit1";
+        QTest::newRow("no amount") << "现金"
+                                   << ""
+                                   << "请输入账户初始金额！"
+                                   << "sCalcEdit1";
+        QTest::newRow("only a sign") << "现金"
+                                     << "-"
+                                     << "请输入账户初始金额！"
+                                     << "sCalcEdit1";
     }
     void dialogChecksNameThenAmount() {
         QFETCH(QString, name);
@@ -209,9 +221,10 @@ private slots:
             });
         QCOMPARE(p.rec.shown, (QStringList{QStringLiteral("保存成功！"), QStringLiteral("保存成功！")}));
         QCOMPARE(p.t.count(QStringLiteral("s_zhanghu")), accounts);
-        QCOMPARE(p.t.db().scalarInt(QStringLiteral(
-                     "SELECT count(*) FROM s_zhanghu WHERE z_name = '零钱''%_😀' AND z_zero = 123400 AND z_other = '备注'")),
-                 editing ? 1 : 2);
+        QCOMPARE(
+            p.t.db().scalarInt(QStringLiteral(
+                "SELECT count(*) FROM s_zhanghu WHERE z_name = '零钱''%_😀' AND z_zero = 123400 AND z_other = '备注'")),
+            editing ? 1 : 2);
         QCOMPARE(p.grid()->rowCount(), accounts); // refreshed after the dialog closed
     }
 

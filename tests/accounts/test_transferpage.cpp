@@ -28,8 +28,8 @@ struct TransferPage : PageFixture<TF_zhzz> {
     TransferPage() { store::Clock::setToday(Today); }
     ~TransferPage() { store::Clock::setToday(QDate()); }
     qint64 addTransfer(qint64 from, qint64 to, const char* amount, const QDate& day, const QString& note) {
-        auto s = t.db().prepare(QStringLiteral(
-            "INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney, zdate, other) VALUES (:a, :b, :m, :d, :o)"));
+        auto s = t.db().prepare(
+            QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney, zdate, other) VALUES (:a, :b, :m, :d, :o)"));
         s.bind(":a", from).bind(":b", to).bind(":m", yuan(amount)).bind(":d", day);
         if (note.isNull())
             s.bindNull(":o");
@@ -53,10 +53,7 @@ struct TransferPage : PageFixture<TF_zhzz> {
 };
 
 QString row(const TransferFields& f) {
-    return QStringLiteral("%1>%2 %3 %4 %5")
-        .arg(f.from)
-        .arg(f.to)
-        .arg(f.amount.toGrid(), store::dayText(f.day), f.note);
+    return QStringLiteral("%1>%2 %3 %4 %5").arg(f.from).arg(f.to).arg(f.amount.toGrid(), store::dayText(f.day), f.note);
 }
 
 QStringList storedTransfers(TestDb& t) {
