@@ -1,0 +1,140 @@
+#include "accountpage.h"
+#include "accountchart.h"
+#include "accountdialog.h"
+#include "accountstore.h"
+
+#include "store/day.h"
+#include "store/recalc.h"
+#include "ui/datagrid.h"
+#include "ui/guard.h"
+#include "ui/messages.h"
+#include "ui/toolbar.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace accounts {
+
+namespace {
+// Grid columns in display order; the footer refers to them by position.
+enum Col { Number, Name, Opening, Income, Expense, Loans, Repayments, Transfers, Balance, Note };
+} // namespace
+
+TF_zhanghu::TF_zhanghu(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, parent) {
+    setObjectName(QStringLiteral("TF_zhanghu"));
+    toolbar_ = new ui::Toolbar(this);
+    QPushButton* add = toolbar_->addButton(QStringLiteral("增加"), QStringLiteral("sSpeedButton2"));
+    QPushButton* edit = toolbar_->addButton(QStringLiteral("修改"), QStringLiteral("sSpeedButton4"));
+    QPushButton* del = toolbar_->addButton(QStringLiteral("删除"), QStringLiteral("sSpeedButton5"));
+    search_ = toolbar_->addButton(QStringLiteral("查询"), QStringLiteral("sSpeedButton6"));
+    search_->hide();
+    toolbar_->addStretch();
+
+    grid_ = new ui::DataGrid(this);
+    grid_->setColumns({
+        {QStringLiteral("id"), QStringLiteral("编号"), ui::ColumnKind::RowNumber, 40},
+        {QStringLiteral("z_name"), QStringLiteral("账户名称"), ui::ColumnKind::Text, 110},
+        {QStringLiteral("z_zero"), QStringLiteral("初始金额"), ui::ColumnKind::Money, 80},
+        {QStringLiteral("z_shouru"), QStringLiteral("收入"), ui::ColumnKind::Money, 80},
+        {QStringLiteral("z_zhichu"), QStringLiteral("支出"), ui::ColumnKind::Money, 80},
+        {QStringLiteral("z_jie"), QStringLiteral("借款"), ui::ColumnKind::Money, 80},
+        {QStringLiteral("z_huan"), QStringLiteral("还款"), ui::ColumnKind::Money, 80},
+        {QStringLiteral("z_zhuangzhang"), QStringLiteral("转账"), ui::ColumnKind::Money, 80},
+        {QStringLiteral("z_yue"), QStringLiteral("余额"), ui::ColumnKind::Money, 90},
+        {QStringLiteral("z_other"), QStringLiteral("备注"), ui::ColumnKind::Text, 120},
+    });
+    grid_->setTitleHeight(25);
+    grid_->setRowHeight(25);
+
+    chart_ = new AccountChart(this);
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setSingleShot(true);
+    timer_->setInterval(800);
+
+    connect(add, &QPushButton::clicked, this, [this] { ui::guard(this, [this] { this->add(); }); });
+    connect(edit, &QPushButton::clicked, this, [this] { ui::guard(this, [this] { this->edit(); }); });
+    connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this] { ui::guard(this, [this] { this->edit(); }); });
+    connect(del, &QPushButton::clicked, this, [this] { ui::guard(this, [this] { remove(); }); });
+    connect(search_, &QPushButton::clicked, this, [this] { ui::guard(this, [this] { refresh(); }); });
+    connect(timer_, &QTimer::timeout, this, [this] { ui::guard(this, [this] { refresh(); }); });
+    connect(grid_, &ui::DataGrid::currentRowChanged, this,
+            [this](int row) { ui::guard(this, [&] { currentRowChanged(row); }); });
+    timer_->start();
+}
+
+void TF_zhanghu::pageShown() {
+    setFooter();
+}
+
+void TF_zhanghu::relayout() {
+    ui::layoutToolbarPage(this, toolbar_, grid_, chart_, 5, 250);
+}
+
+void TF_zhanghu::setFooter() {
+    grid_->setFooterVisible(true);
+    grid_->setFooterText(Name, QStringLiteral("合计:"));
+}
+
+void TF_zhanghu::refresh() {
+    store::RecalcAccountBalances(db());
+    rebuildChartTable(db(), store::Clock::today());
+    const AccountTotals t = accountTotals(db());
+    const std::pair<Col, store::Money> sums[] = {
+        {Opening, t.opening},       {Income, t.income},       {Expense, t.expense}, {Loans, t.loans},
+        {Repayments, t.repayments}, {Transfers, t.transfers}, {Balance, t.balance}};
+    setFooter();
+    for (const auto& [col, sum] : sums)
+        grid_->setFooterSum(col, sum);
+    grid_->setQuery(accountList(db())); // the first row becomes current and draws its chart
+}
+
+qint64 TF_zhanghu::currentId() const {
+    const int row = grid_->currentRow();
+    return row < 0 ? 0 : grid_->model()->integer(row, QStringLiteral("id"));
+}
+
+void TF_zhanghu::currentRowChanged(int row) {
+    if (row < 0) {
+        chart_->showAccount(QString(), {});
+        return;
+    }
+    const QString name = grid_->model()->text(row, QStringLiteral("z_name"));
+    chart_->showAccount(name, monthlyFigures(db(), grid_->model()->integer(row, QStringLiteral("id"))));
+}
+
+void TF_zhanghu::add() {
+    {
+        Tf_zhanghu_dialog dialog(db(), AccountHandOver{}, this);
+        dialog.exec();
+    }
+    refresh();
+}
+
+void TF_zhanghu::edit() {
+    const int row = grid_->currentRow();
+    if (row < 0)
+        return;
+    const ui::QueryModel* m = grid_->model();
+    AccountHandOver handOver{QString::number(m->integer(row, QStringLiteral("id"))),
+                             m->text(row, QStringLiteral("z_name")), m->money(row, QStringLiteral("z_zero")).toEdit(),
+                             m->text(row, QStringLiteral("z_other"))};
+    {
+        Tf_zhanghu_dialog dialog(db(), handOver, this);
+        dialog.exec();
+    }
+    refresh();
+}
+
+void TF_zhanghu::remove() {
+    const qint64 id = currentId();
+    if (grid_->currentRow() < 0)
+        return;
+    if (!ui::msg::confirmDelete(this))
+        return;
+    deleteAccount(db(), id);
+    refresh();
+}
+
+} // namespace accounts

@@ -1,0 +1,93 @@
+#include "transferdialog.h"
+#include "accountstore.h"
+#include "transferstore.h"
+
+#include "ui/amountfield.h"
+#include "ui/datefield.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace accounts {
+
+Tf_zhzz_dialog::Tf_zhzz_dialog(store::Database& db, const QString& EditingTransferId, QWidget* parent)
+    : ui::RecordDialog(parent, QStringLiteral("账户转账")), db_(db), editingTransferId_(EditingTransferId) {
+    setObjectName(QStringLiteral("Tf_zhzz_dialog"));
+    date_ = new ui::DateField(panel(), QStringLiteral("sDateEdit2"));
+    from_ = new QComboBox(panel());
+    from_->setObjectName(QStringLiteral("sDBLookupComboBox1"));
+    to_ = new QComboBox(panel());
+    to_->setObjectName(QStringLiteral("sDBLookupComboBox3"));
+    for (QComboBox* list : {from_, to_})
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    note_ = new QLineEdit(panel());
+    note_->setObjectName(QStringLiteral("sEdit2"));
+    note_->setMaxLength(250); // what the note column holds
+    amount_ = new ui::AmountField(panel(), 14, QStringLiteral("sCalcEdit1"));
+    addRow(QStringLiteral("日  期："), date_);
+    addRow(QStringLiteral("转出账户："), from_);
+    addRow(QStringLiteral("转入账户："), to_);
+    addRow(QStringLiteral("备  注："), note_);
+    addRow(QStringLiteral("金  额："), amount_);
+
+    fillAccounts(from_);
+    fillAccounts(to_);
+    const auto existing =
+        editingTransferId_.isEmpty() ? std::nullopt : readTransfer(db_, editingTransferId_.toLongLong());
+    if (existing) {
+        date_->setDay(existing->day);
+        note_->setText(existing->note);
+        amount_->setValue(existing->amount);
+        selectAccount(from_, existing->from);
+        selectAccount(to_, existing->to);
+    }
+}
+
+void Tf_zhzz_dialog::fillAccounts(QComboBox* list) {
+    for (const AccountChoice& a : accountChoices(db_))
+        list->addItem(a.name, a.id);
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+}
+
+void Tf_zhzz_dialog::selectAccount(QComboBox* list, qint64 id) {
+    list->setCurrentIndex(list->findData(id));
+}
+
+bool Tf_zhzz_dialog::validate() {
+    if (!amount_->value()) {
+        ui::msg::info(this, QStringLiteral("请输入金额！"));
+        amount_->setFocus();
+        return false;
+    }
+    if (from_->count() == 0) {
+        ui::msg::info(this, QStringLiteral("还没有任何账户，请先在“账户信息”中添加账户，再记录转账！"));
+        return false;
+    }
+    for (QComboBox* list : {from_, to_}) {
+        if (list->currentIndex() < 0) { // the account of an edited transfer is gone
+            ui::msg::info(this,
+                          list == from_ ? QStringLiteral("请选择转出账户！") : QStringLiteral("请选择转入账户！"));
+            list->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Tf_zhzz_dialog::write() {
+    const TransferFields fields{from_->currentData().toLongLong(), to_->currentData().toLongLong(), *amount_->value(),
+                                date_->day(), note_->text()};
+    if (editingTransferId_.isEmpty())
+        insertTransfer(db_, fields);
+    else
+        updateTransfer(db_, editingTransferId_.toLongLong(), fields);
+}
+
+void Tf_zhzz_dialog::afterSaved() {
+    editingTransferId_.clear();
+    note_->clear();
+    amount_->reset();
+}
+
+} // namespace accounts
