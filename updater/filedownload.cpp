@@ -21,10 +21,6 @@ bool FileDownload::start(HttpClient& client, const QUrl& url, const QString& tem
     reply_ = client.get(url);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &FileDownload::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &FileDownload::onReadyRead);
-    connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (begun_)
-            emit work(received);
-    });
     connect(reply_, &QNetworkReply::finished, this, &FileDownload::onFinished);
     return true;
 }
@@ -45,7 +41,10 @@ void FileDownload::onReadyRead() {
     if (file_.write(chunk) != chunk.size()) {
         writeFailed_ = true;
         reply_->abort(); // finished follows
+        return;
     }
+    // Counted here rather than from the reply's progress signal, which Qt thins out.
+    emit work(file_.pos());
 }
 
 void FileDownload::onFinished() {

@@ -326,6 +326,29 @@ private slots:
         QVERIFY(!form.flow().busy());
     }
 
+    // Closing the window mid-run: neither the half-received module nor the program file that was
+    // never checked stays behind under its temporary name.
+    void closingMidRunLeavesNoTemporaryFile() {
+        HttpServer::Answer module{200, signedFile(900, 'm'), 600};
+        module.stall = true;
+        server_->answer(CheckPath, {200, "1"});
+        server_->answer(ProgramPath, {200, signedFile(900, 'p')});
+        server_->answer(ModulePath, module);
+        writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
+        {
+            TForm1 form;
+            form.show();
+            QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+            QTRY_COMPARE(form.findChild<QProgressBar*>(QStringLiteral("g"))->value(), 600);
+            QVERIFY(QFile::exists(QStringLiteral("other.tmp")));
+            QVERIFY(QFile::exists(QStringLiteral("栎栎理财软件.tmp")));
+        }
+        QVERIFY(!QFile::exists(QStringLiteral("栎栎理财软件.tmp")));
+        QVERIFY(!QFile::exists(QStringLiteral("other.tmp")));
+        QCOMPARE(readFile(QStringLiteral("栎栎理财软件")), OldProgram);
+        QCOMPARE(readFile(QStringLiteral("other.dll")), OldModule);
+    }
+
     // An installed file that cannot be replaced (here a folder in its place) is reported in words
     // of its own; the temporary file goes, the installed one stays, the other file is unaffected.
     void installedFileCannotBeReplaced_data() {
