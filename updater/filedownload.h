@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+
+class QNetworkReply;
+class QUrl;
+
+namespace updater {
+
+class HttpClient;
+
+// One download into a temporary file. The transfer "begins" when the server answers with a success
+// status; the file then holds exactly the bytes received. Whenever the download does not complete,
+// the temporary file is removed.
+class FileDownload : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome {
+        NotBegun,  // no connection, an error status, or the file could not be written to
+        Completed, // the whole body is in the temporary file
+        BrokeOff,  // the transfer began and did not complete
+    };
+    Q_ENUM(Outcome)
+
+    explicit FileDownload(QObject* parent = nullptr);
+    ~FileDownload() override;
+
+    // false when the temporary file cannot be created; nothing is requested then.
+    bool start(HttpClient& client, const QUrl& url, const QString& tempPath);
+
+signals:
+    void workBegin(qint64 expectedBytes); // -1 when the size is not known
+    void work(qint64 bytesSoFar);
+    void finished(updater::FileDownload::Outcome outcome);
+
+private:
+    void onMetaData();
+    void onReadyRead();
+    void onFinished();
+    void drop();
+
+    QPointer<QNetworkReply> reply_;
+    QFile file_;
+    bool begun_ = false;
+    bool writeFailed_ = false;
+};
+
+} // namespace updater

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QProgressBar;
+class QPushButton;
+
+namespace updater {
+
+class MessageMemo;
+class PicturePanel;
+class UpdateFlow;
+
+// The updater's one window: a picture on the left, the message memo, "升级" and "退出", and the
+// progress gauge. Fixed size, only a close button.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    UpdateFlow& flow() { return *flow_; }
+
+private:
+    void BitBtn1Click();
+    void IdHTTP1WorkBegin(qint64 expectedBytes);
+    void IdHTTP1Work(qint64 bytesSoFar);
+    void IdHTTP1WorkEnd(bool failed);
+
+    UpdateFlow* flow_;
+    PicturePanel* Panel1;
+    QGroupBox* GroupBox1;
+    MessageMemo* Memo1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn3;
+    QProgressBar* g;
+};
+
+} // namespace updater
