@@ -82,7 +82,9 @@ bool isLink(const QFileInfo& info) {
     return info.isSymLink() || info.isJunction() || info.isShortcut();
 }
 
-void pruneFolder(const QString& folder, const QDateTime& threshold, int depth) {
+using TimeOf = std::function<QDateTime(const QFileInfo&)>;
+
+void pruneFolder(const QString& folder, const QDateTime& threshold, const TimeOf& timeOf, int depth) {
     if (depth > 64)
         return;
     const QFileInfoList entries =
@@ -91,18 +93,22 @@ void pruneFolder(const QString& folder, const QDateTime& threshold, int depth) {
         if (isLink(entry))
             continue;
         if (entry.isDir())
-            pruneFolder(entry.filePath(), threshold, depth + 1);
-        else if (entry.isFile() && backups::isPrunable(entry.fileName(), backups::fileTime(entry), threshold))
+            pruneFolder(entry.filePath(), threshold, timeOf, depth + 1);
+        else if (entry.isFile() && backups::isPrunable(entry.fileName(), timeOf(entry), threshold))
             QFile::remove(entry.filePath());
     }
 }
 } // namespace
 
 void PruneOldBackups(const QString& folder, const QDateTime& threshold) {
+    PruneOldBackups(folder, threshold, &backups::fileTime);
+}
+
+void PruneOldBackups(const QString& folder, const QDateTime& threshold, const TimeOf& timeOf) {
     try {
         const QString root = QDir::fromNativeSeparators(folder);
         if (!root.isEmpty() && QFileInfo(root).isDir())
-            pruneFolder(root, threshold, 0);
+            pruneFolder(root, threshold, timeOf, 0);
     } catch (...) {
         // pruning is best effort: a failure ends it without a message
     }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 class QFileInfo;
@@ -53,5 +54,8 @@ namespace admin {
 // threshold. Symbolic links (and junctions) are neither followed nor deleted, so pruning never
 // leaves the backup folder. Errors end the walk silently; what was deleted stays deleted.
 void PruneOldBackups(const QString& folder, const QDateTime& threshold);
+// The same walk with the time of each file taken by `timeOf` (backups::fileTime above).
+void PruneOldBackups(const QString& folder, const QDateTime& threshold,
+                     const std::function<QDateTime(const QFileInfo&)>& timeOf);
 
 } // namespace admin

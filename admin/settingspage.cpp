@@ -61,6 +61,7 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
     sEdit1_->setAccessibleName(folderLabel->text());
     folderLabel->setBuddy(sEdit1_);
     auto* chooseFolder = makeButton(this, QStringLiteral("设置默认备份路径"), QStringLiteral("sSpeedButton1"));
+    chooseFolder->setMinimumWidth(130);
     CheckBox1_->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1_->setAccessibleName(CheckBox1_->text());
     auto* backup = makeButton(this, QStringLiteral("数据库备份"), QStringLiteral("Button7"));

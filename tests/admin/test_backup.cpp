@@ -143,7 +143,8 @@ private slots:
         QCOMPARE(backups::isPrunable(name, time, backups::pruneThreshold(QDate(2024, 1, 20))), pruned);
     }
 
-    void pruneUsesFileTimesWhereTheyCanBeSet() {
+    // Files whose modification times are set, pruned as on a file system without creation times.
+    void pruneAtTheThresholdByModificationTime() {
         QTemporaryDir dir;
         struct Case {
             const char* name;
@@ -160,9 +161,8 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.setFileTime(c.time, QFileDevice::FileModificationTime));
         }
-        if (QFileInfo(dir.filePath(QStringLiteral("keep.xbak"))).birthTime().isValid())
-            QSKIP("this file system records creation times, which cannot be set; the threshold rule is covered above");
-        PruneOldBackups(dir.path(), backups::pruneThreshold(QDate(2024, 1, 20)));
+        PruneOldBackups(dir.path(), backups::pruneThreshold(QDate(2024, 1, 20)),
+                        [](const QFileInfo& fi) { return fi.lastModified(); });
         for (const Case& c : cases)
             QCOMPARE(QFile::exists(dir.filePath(QLatin1String(c.name))), c.kept);
     }
