@@ -26,8 +26,7 @@ void CloseTimeBackup(ui::AppContext& ctx, QWidget* parent) {
         const QString dir = QDir::fromNativeSeparators(folder.trimmed());
         const bool made = QDir::isAbsolutePath(dir) && QDir().mkpath(dir) && backupNow(ctx, folder);
         if (!made) {
-            ui::msg::info(parent,
-                          QStringLiteral("你设置的备份文件夹不存在！，请在【用户设置】-【其它设置】里更改"));
+            ui::msg::info(parent, QStringLiteral("你设置的备份文件夹不存在！，请在【用户设置】-【其它设置】里更改"));
             return; // old backups stay while no new one could be written
         }
         PruneOldBackups(folder, backups::pruneThreshold(store::Clock::today()));

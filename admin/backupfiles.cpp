@@ -1,8 +1,8 @@
 #include "backupfiles.h"
 
+#include "store/appsettings.h"
 #include "store/database.h"
 #include "store/settings.h"
-#include "store/appsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +71,9 @@ bool isPrunable(const QString& fileName, const QDateTime& time, const QDateTime&
     return fileName.endsWith(QLatin1String(Extension), Qt::CaseInsensitive) && time.isValid() && time <= threshold;
 }
 
-QDateTime pruneThreshold(const QDate& today) { return QDateTime(today.addDays(-10), QTime(0, 0)); }
+QDateTime pruneThreshold(const QDate& today) {
+    return QDateTime(today.addDays(-10), QTime(0, 0));
+}
 
 } // namespace admin::backups
 

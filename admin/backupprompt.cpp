@@ -23,8 +23,7 @@ bool backupNow(ui::AppContext& ctx, const QString& folder) {
     }
 }
 
-TF_backup::TF_backup(ui::AppContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), sEdit1_(new QLineEdit(this)) {
+TF_backup::TF_backup(ui::AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), sEdit1_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("TF_backup"));
     setWindowTitle(QStringLiteral("栎栎理财软件数据库备份"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -9,7 +9,9 @@ store::Statement list(store::Database& db) {
     return db.prepare(QStringLiteral("SELECT id, s_name, s_other FROM s_user"));
 }
 
-qint64 count(store::Database& db) { return db.scalarInt(QStringLiteral("SELECT count(*) FROM s_user")); }
+qint64 count(store::Database& db) {
+    return db.scalarInt(QStringLiteral("SELECT count(*) FROM s_user"));
+}
 
 qint64 insert(store::Database& db, const QString& name, const QString& clearPassword, const QString& other) {
     db.prepare(QStringLiteral("INSERT INTO s_user (s_name, s_pwd, s_other) VALUES (:n, :p, :o)"))

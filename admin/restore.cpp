@@ -70,13 +70,12 @@ void restoreDatabase(store::Database& current, const QString& chosen, const QStr
     try {
         store::Database::open(staging.path, key);
     } catch (const std::exception&) {
-        throw BackupError(QStringLiteral("所选文件不是本软件的数据库备份（或数据库密码不同），无法还原。现有数据没有任何改动。"));
+        throw BackupError(
+            QStringLiteral("所选文件不是本软件的数据库备份（或数据库密码不同），无法还原。现有数据没有任何改动。"));
     }
 
     // No write of ours may be pending, and none may follow: the connection stays on the old file.
-    {
-        store::Transaction idle(current);
-    }
+    { store::Transaction idle(current); }
     current.execScript(QStringLiteral("PRAGMA query_only = 1"));
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(staging.path.toStdU16String()),

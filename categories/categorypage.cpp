@@ -110,8 +110,7 @@ QString actionName(TF_srfl::Action a) {
 
 // Puts the picture buttons into the action column of every row the grid has fetched; a click makes
 // its row current and then runs the action.
-void installRowButtons(ui::DataGrid* grid, QList<TF_srfl::Action> actions,
-                       std::function<void(TF_srfl::Action)> run) {
+void installRowButtons(ui::DataGrid* grid, QList<TF_srfl::Action> actions, std::function<void(TF_srfl::Action)> run) {
     auto fill = [grid, actions, run](int first, int last) {
         for (int row = first; row <= last; ++row) {
             auto* cell = new QWidget;
@@ -161,8 +160,7 @@ ui::DataGrid* makeGrid(QWidget* parent, const QString& name, const QString& titl
 } // namespace
 
 TF_srfl::TF_srfl(ui::AppContext& ctx, QWidget* parent)
-    : Page(ctx, parent), kind_(kindFromContext(ctx)),
-      sSpeedButton1_(new QPushButton(QStringLiteral("新增分类"), this)),
+    : Page(ctx, parent), kind_(kindFromContext(ctx)), sSpeedButton1_(new QPushButton(QStringLiteral("新增分类"), this)),
       DBGridEh1_(makeGrid(this, QStringLiteral("DBGridEh1"), QStringLiteral("大类名称"), 130, 104)),
       DBGridEh2_(makeGrid(this, QStringLiteral("DBGridEh2"), QStringLiteral("小类名称"), 160, 154)) {
     setObjectName(QStringLiteral("TF_srfl"));
@@ -178,12 +176,10 @@ TF_srfl::TF_srfl(ui::AppContext& ctx, QWidget* parent)
     between->setGeometry(292, 40 + 377 / 2 - 12, 96, 24);
     DBGridEh2_->setGeometry(388, 40, 362, 377);
 
-    installRowButtons(DBGridEh1_, {Action::Rename, Action::Delete}, [this](Action a) {
-        ui::guard(this, [&] { topLevelAction(a); });
-    });
-    installRowButtons(DBGridEh2_, {Action::Rename, Action::Move, Action::Delete}, [this](Action a) {
-        ui::guard(this, [&] { subCategoryAction(a); });
-    });
+    installRowButtons(DBGridEh1_, {Action::Rename, Action::Delete},
+                      [this](Action a) { ui::guard(this, [&] { topLevelAction(a); }); });
+    installRowButtons(DBGridEh2_, {Action::Rename, Action::Move, Action::Delete},
+                      [this](Action a) { ui::guard(this, [&] { subCategoryAction(a); }); });
     connect(sSpeedButton1_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton1Click(); }); });
     connect(DBGridEh1_, &ui::DataGrid::currentRowChanged, this,
             [this] { ui::guard(this, [&] { loadSubCategories(); }); });

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     shoot(&page, "sSpeedButton1", out.filePath(QStringLiteral("categories.png")));
     shoot(&page, "sSpeedButton3", out.filePath(QStringLiteral("settings.png")));
 
-    admin::Tf_user_dialog member(t.db(), &page, QStringLiteral("2"), QStringLiteral("妈妈"), QStringLiteral("负责日常采购"));
+    admin::Tf_user_dialog member(t.db(), &page, QStringLiteral("2"), QStringLiteral("妈妈"),
+                                 QStringLiteral("负责日常采购"));
     member.show();
     shoot(&member, nullptr, out.filePath(QStringLiteral("members-dialog.png")));
     admin::TF_backup prompt(ctx, &page);

@@ -39,12 +39,15 @@ void writeFile(const QString& path, const QByteArray& content = "x") {
 
 QStringList filesUnder(const QString& dir) {
     QStringList out;
-    for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    for (const QFileInfo& fi :
+         QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         out << fi.fileName();
     return out;
 }
 
-qint64 expenseCount(store::Database& db) { return db.scalarInt(QStringLiteral("SELECT count(*) FROM s_zhichu")); }
+qint64 expenseCount(store::Database& db) {
+    return db.scalarInt(QStringLiteral("SELECT count(*) FROM s_zhichu"));
+}
 
 const QString Key = QString::fromLatin1(TestDb::Key);
 
@@ -176,7 +179,8 @@ private slots:
             writeFile(root.filePath(QLatin1String(f)));
 #ifdef Q_OS_UNIX
         QVERIFY(QFile::link(outside, backups + QStringLiteral("/linked")));
-        QVERIFY(QFile::link(root.filePath(QStringLiteral("outside/target.xbak")), backups + QStringLiteral("/link.xbak")));
+        QVERIFY(
+            QFile::link(root.filePath(QStringLiteral("outside/target.xbak")), backups + QStringLiteral("/link.xbak")));
 #endif
         // nothing is old yet
         PruneOldBackups(backups, QDateTime::currentDateTime().addDays(-1));

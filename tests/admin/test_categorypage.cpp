@@ -100,7 +100,7 @@ private slots:
         Screen s(tree);
         QCOMPARE(s.top->rowCount(), 3);
         QCOMPARE(s.top->currentRow(), 0);
-        QCOMPARE(s.sub->rowCount(), 2); // 大类A's
+        QCOMPARE(s.sub->rowCount(), 2);                                                              // 大类A's
         QCOMPARE(s.top->model()->data(s.top->model()->index(2, 0)).toString(), QStringLiteral("3")); // running number
         for (Action a : {Action::Rename, Action::Delete})
             QVERIFY(s.page->rowButton(s.top, 2, a));
@@ -212,10 +212,14 @@ private slots:
     void refusesTablesNotOurs_data() {
         QTest::addColumn<QString>("categoryTable");
         QTest::addColumn<QString>("entryTable");
-        QTest::newRow("other table") << "s_user" << "s_shouru";
-        QTest::newRow("mismatched pair") << "s_fl_s" << "s_zhichu";
-        QTest::newRow("injected") << "s_fl_s; DROP TABLE s_user" << "s_shouru";
-        QTest::newRow("unset") << "" << "";
+        QTest::newRow("other table") << "s_user"
+                                     << "s_shouru";
+        QTest::newRow("mismatched pair") << "s_fl_s"
+                                         << "s_zhichu";
+        QTest::newRow("injected") << "s_fl_s; DROP TABLE s_user"
+                                  << "s_shouru";
+        QTest::newRow("unset") << ""
+                               << "";
     }
     void refusesTablesNotOurs() {
         QFETCH(QString, categoryTable);

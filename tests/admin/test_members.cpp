@@ -27,9 +27,8 @@ QString storedPassword(store::Database& db, qint64 id) {
 }
 
 qint64 entriesOf(store::Database& db, const char* table, qint64 member) {
-    return db.scalarInt(QStringLiteral("SELECT count(*) FROM %1 WHERE s_userid = %2")
-                            .arg(QLatin1String(table))
-                            .arg(member));
+    return db.scalarInt(
+        QStringLiteral("SELECT count(*) FROM %1 WHERE s_userid = %2").arg(QLatin1String(table)).arg(member));
 }
 
 // Runs `drive` on the next modal dialog as soon as it is shown.
@@ -57,7 +56,9 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
-QLineEdit* edit(QWidget* root, const char* name) { return root->findChild<QLineEdit*>(QLatin1String(name)); }
+QLineEdit* edit(QWidget* root, const char* name) {
+    return root->findChild<QLineEdit*>(QLatin1String(name));
+}
 
 // Two members, each with income and expense entries.
 struct Family {
@@ -148,8 +149,8 @@ private slots:
         QTest::addColumn<QString>("logsIn");
         QTest::addColumn<QString>("refused");
         QTest::newRow("empty keeps the old one") << QString() << QStringLiteral("mum1") << QStringLiteral("x");
-        QTest::newRow("new one replaces it") << QStringLiteral("New9") << QStringLiteral("New9")
-                                             << QStringLiteral("mum1");
+        QTest::newRow("new one replaces it")
+            << QStringLiteral("New9") << QStringLiteral("New9") << QStringLiteral("mum1");
     }
     void editKeepsOrReplacesThePassword() {
         QFETCH(QString, typed);
@@ -191,8 +192,8 @@ private slots:
         QTest::newRow("typed Chinese") << QStringLiteral("密a码B9") << false << QStringLiteral("aB9");
         QTest::newRow("pasted") << QStringLiteral("x_y%z 中文'2\"") << true << QStringLiteral("xyz2");
         QTest::newRow("pasted full-width digits") << QStringLiteral("１２ab") << true << QStringLiteral("ab");
-        QTest::newRow("pasted beyond 16") << QStringLiteral("abcdefghij0123456789") << true
-                                          << QStringLiteral("abcdefghij012345");
+        QTest::newRow("pasted beyond 16")
+            << QStringLiteral("abcdefghij0123456789") << true << QStringLiteral("abcdefghij012345");
     }
     void passwordTakesLettersAndDigitsOnly() {
         QFETCH(QString, input);

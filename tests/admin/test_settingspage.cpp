@@ -39,7 +39,9 @@ template <typename T> T* child(QWidget* root, const char* name) {
     return w;
 }
 
-void click(QWidget* root, const char* name) { QTest::mouseClick(child<QAbstractButton>(root, name), Qt::LeftButton); }
+void click(QWidget* root, const char* name) {
+    QTest::mouseClick(child<QAbstractButton>(root, name), Qt::LeftButton);
+}
 
 QString iniText(const TestDb& t) {
     QFile f(const_cast<TestDb&>(t).settings().path());
@@ -198,7 +200,6 @@ private slots:
         QVERIFY(!ctx.skipCloseTimeBackup);
         QCOMPARE(t.count(QStringLiteral("s_user")), 1);
     }
-
 };
 
 QTEST_MAIN(TestSettingsPage)
