@@ -68,7 +68,11 @@ void restoreDatabase(store::Database& current, const QString& chosen, const QStr
     QFile::remove(staging.path);
     copyWhole(chosen, staging.path);
     try {
-        store::Database::open(staging.path, key);
+        // opens only as our database with this key; every page is then read and checked
+        auto copy = store::Database::open(staging.path, key);
+        auto check = copy->prepare(QStringLiteral("PRAGMA quick_check"));
+        if (!check.next() || check.text(0) != QLatin1String("ok"))
+            throw backups::BackupError(check.text(0));
     } catch (const std::exception&) {
         throw BackupError(
             QStringLiteral("所选文件不是本软件的数据库备份（或数据库密码不同），无法还原。现有数据没有任何改动。"));

@@ -229,6 +229,7 @@ private slots:
         QTest::newRow("another password") << "password";
         QTest::newRow("encrypted, not ours") << "foreign";
         QTest::newRow("cut short") << "truncated";
+        QTest::newRow("last page missing") << "lastpage";
         QTest::newRow("missing") << "missing";
     }
     void restoreRefusesWhatIsNotOurBackup() {
@@ -247,11 +248,12 @@ private slots:
             QVERIFY(QFile::rename(out.filePath(QStringLiteral("x")), chosen));
         } else if (kind == QLatin1String("foreign")) {
             store::Database::create(chosen, Key)->execScript(QStringLiteral("CREATE TABLE notes (t);"));
-        } else if (kind == QLatin1String("truncated")) {
+        } else if (kind == QLatin1String("truncated") || kind == QLatin1String("lastpage")) {
             const QString whole = backups::write(t.db(), out.path(), QDateTime::currentDateTime());
             QFile f(whole);
             QVERIFY(f.open(QIODevice::ReadOnly));
-            writeFile(chosen, f.read(f.size() / 2));
+            QVERIFY(f.size() > 3 * 4096);
+            writeFile(chosen, f.read(kind == QLatin1String("truncated") ? f.size() / 2 + 100 : f.size() - 4096));
         }
         const QByteArray before = digest(t.path());
         MsgRecorder rec;
