@@ -1,0 +1,119 @@
+#include "backupfiles.h"
+
+#include "store/appsettings.h"
+#include "store/database.h"
+#include "store/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace admin::backups {
+
+QString defaultFolder(bool trailingSeparator) {
+#ifdef Q_OS_WIN
+    const QString folder = QStringLiteral("D:\\栎栎备份");
+#else
+    const QString folder = QDir::toNativeSeparators(QDir(QDir::homePath()).filePath(QStringLiteral("栎栎备份")));
+#endif
+    return trailingSeparator ? folder + QDir::separator() : folder;
+}
+
+QString folderSetting(const store::Settings& settings, bool trailingSeparator) {
+    return settings.readText(QLatin1String(store::mainset::BackupFolder), defaultFolder(trailingSeparator));
+}
+
+QString fileName(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QLatin1String(Extension);
+}
+
+QString filePath(const QString& folder, const QDateTime& moment) {
+    return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(folder)).filePath(fileName(moment)));
+}
+
+QString write(store::Database& db, const QString& folder, const QDateTime& moment) {
+    const QString dir = QDir::fromNativeSeparators(folder.trimmed());
+    if (dir.isEmpty() || !QDir::isAbsolutePath(dir) || !QFileInfo(dir).isDir())
+        throw BackupError(QStringLiteral("备份文件夹不存在：%1").arg(folder));
+    const QString target = filePath(dir, moment);
+
+    // Holding the write lock keeps other connections from changing the file while it is read, and
+    // fails when a write transaction of ours is still open (the file would not be whole).
+    store::Transaction lock(db);
+    QFile source(db.path());
+    if (!source.open(QIODevice::ReadOnly))
+        throw BackupError(QStringLiteral("无法读取数据库文件：%1").arg(source.errorString()));
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
+    qint64 copied = 0;
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size())
+            throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
+        copied += chunk.size();
+    }
+    if (source.error() != QFileDevice::NoError || copied != source.size())
+        throw BackupError(QStringLiteral("无法读取数据库文件：%1").arg(source.errorString()));
+    if (!out.commit())
+        throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
+    return target;
+}
+
+QDateTime fileTime(const QFileInfo& info) {
+    const QDateTime born = info.birthTime();
+    return born.isValid() ? born : info.lastModified();
+}
+
+bool isPrunable(const QString& fileName, const QDateTime& time, const QDateTime& threshold) {
+    return fileName.endsWith(QLatin1String(Extension), Qt::CaseInsensitive) && time.isValid() && time <= threshold;
+}
+
+QDateTime pruneThreshold(const QDate& today) {
+    return QDateTime(today.addDays(-10), QTime(0, 0));
+}
+
+} // namespace admin::backups
+
+namespace admin {
+
+namespace {
+bool isLink(const QFileInfo& info) {
+    return info.isSymLink() || info.isJunction() || info.isShortcut();
+}
+
+using TimeOf = std::function<QDateTime(const QFileInfo&)>;
+
+void pruneFolder(const QString& folder, const QDateTime& threshold, const TimeOf& timeOf, int depth) {
+    if (depth > 64)
+        return;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (isLink(entry))
+            continue;
+        if (entry.isDir())
+            pruneFolder(entry.filePath(), threshold, timeOf, depth + 1);
+        else if (entry.isFile() && backups::isPrunable(entry.fileName(), timeOf(entry), threshold))
+            QFile::remove(entry.filePath());
+    }
+}
+} // namespace
+
+void PruneOldBackups(const QString& folder, const QDateTime& threshold) {
+    PruneOldBackups(folder, threshold, &backups::fileTime);
+}
+
+void PruneOldBackups(const QString& folder, const QDateTime& threshold, const TimeOf& timeOf) {
+    try {
+        const QString root = QDir::fromNativeSeparators(folder);
+        if (!root.isEmpty() && QFileInfo(root).isDir())
+            pruneFolder(root, threshold, timeOf, 0);
+    } catch (...) {
+        // pruning is best effort: a failure ends it without a message
+    }
+}
+
+} // namespace admin

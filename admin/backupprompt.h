@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace ui {
+struct AppContext;
+}
+
+namespace admin {
+
+// The backup prompt shown when the program closes with automatic backups off: "备份" copies the
+// database into the folder of the field, "取消" closes without a backup.
+class TF_backup : public QDialog {
+    Q_OBJECT
+public:
+    TF_backup(ui::AppContext& ctx, QWidget* parent);
+
+private:
+    void Button1Click();
+
+    ui::AppContext& ctx_;
+    QLineEdit* sEdit1_;
+};
+
+// Copies the database into folder now; true when the backup file is complete.
+bool backupNow(ui::AppContext& ctx, const QString& folder);
+
+} // namespace admin

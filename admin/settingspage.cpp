@@ -1,0 +1,180 @@
+#include "settingspage.h"
+#include "backupfiles.h"
+#include "backupprompt.h"
+#include "restore.h"
+
+#include "store/appsettings.h"
+#include "store/settings.h"
+#include "ui/guard.h"
+#include "ui/messages.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace admin {
+
+namespace {
+const char* const StartPageNames[] = {"欢迎页", "我的主页", "我要记账", "账户信息", "收支计划", "工具大全", "用户设置"};
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& name) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    b->setMinimumHeight(28);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+} // namespace
+
+Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
+    : Page(ctx, parent), startPages_(new QButtonGroup(this)), sEdit1_(new QLineEdit(this)),
+      CheckBox1_(new QCheckBox(QStringLiteral("每次关闭软件时自动备份数据库到默认路径，并删除10天前的备份！"), this)) {
+    setObjectName(QStringLiteral("Tf_sysset"));
+
+    auto* group = new QGroupBox(QStringLiteral("1、软件初始界面设置"), this);
+    group->setObjectName(QStringLiteral("sRadioGroup1"));
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(12, 14, 12, 10);
+    for (int i = 0; i < 7; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(StartPageNames[i]), group);
+        r->setObjectName(QStringLiteral("sRadioGroup1_%1").arg(i));
+        r->setAccessibleName(r->text());
+        startPages_->addButton(r, i);
+        row->addWidget(r);
+    }
+
+    auto* heading = new QLabel(QStringLiteral("2、数据库自动备份路径设置："), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    auto* folderLabel = new QLabel(QStringLiteral("数据库自动备份默认路径："), this);
+    sEdit1_->setObjectName(QStringLiteral("sEdit1"));
+    sEdit1_->setAccessibleName(folderLabel->text());
+    folderLabel->setBuddy(sEdit1_);
+    auto* chooseFolder = makeButton(this, QStringLiteral("设置默认备份路径"), QStringLiteral("sSpeedButton1"));
+    chooseFolder->setMinimumWidth(130);
+    CheckBox1_->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1_->setAccessibleName(CheckBox1_->text());
+    auto* backup = makeButton(this, QStringLiteral("数据库备份"), QStringLiteral("Button7"));
+    auto* restore = makeButton(this, QStringLiteral("数据库还原"), QStringLiteral("Button8"));
+    backup->setMinimumWidth(110);
+    restore->setMinimumWidth(110);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(folderLabel);
+    folderRow->addWidget(sEdit1_, 1);
+    folderRow->addWidget(chooseFolder);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(backup);
+    buttonRow->addWidget(restore);
+    buttonRow->addStretch(1);
+
+    auto* backupBox = new QGroupBox(this);
+    auto* backupLayout = new QVBoxLayout(backupBox);
+    backupLayout->setContentsMargins(12, 12, 12, 12);
+    backupLayout->setSpacing(10);
+    backupLayout->addWidget(heading);
+    backupLayout->addLayout(folderRow);
+    backupLayout->addWidget(CheckBox1_);
+    backupLayout->addLayout(buttonRow);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(14);
+    layout->addWidget(group);
+    layout->addWidget(backupBox);
+    layout->addStretch(1);
+
+    connect(startPages_, &QButtonGroup::idClicked, this,
+            [this](int id) { ui::guard(this, [&] { sRadioGroup1Changing(id); }); });
+    connect(chooseFolder, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton1Click(); }); });
+    connect(CheckBox1_, &QCheckBox::clicked, this, [this] { ui::guard(this, [&] { CheckBox1Click(); }); });
+    connect(backup, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { Button7Click(); }); });
+    connect(restore, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { Button8Click(); }); });
+}
+
+void Tf_sysset::pageShown() {
+    const store::Settings& s = ctx().settings;
+    const int start = s.readInt(QLatin1String(store::mainset::StartPage), 0);
+    startPages_->setExclusive(false);
+    for (QAbstractButton* b : startPages_->buttons())
+        b->setChecked(startPages_->id(b) == start);
+    startPages_->setExclusive(true);
+    sEdit1_->setText(backups::folderSetting(s));
+    CheckBox1_->setChecked(s.readBool(QLatin1String(store::mainset::AutoBackup), false));
+}
+
+void Tf_sysset::sRadioGroup1Changing(int index) {
+    ctx().settings.writeInt(QLatin1String(store::mainset::StartPage), index);
+}
+
+void Tf_sysset::sSpeedButton1Click() {
+    const QString folder = pickFolder();
+    if (folder.isEmpty())
+        return;
+    sEdit1_->setText(folder);
+    ctx().settings.writeText(QLatin1String(store::mainset::BackupFolder), folder);
+}
+
+void Tf_sysset::CheckBox1Click() {
+    if (sEdit1_->text().isEmpty()) {
+        ui::msg::info(this, QStringLiteral("请先设置默认备份路径!"));
+        return;
+    }
+    ctx().settings.writeBool(QLatin1String(store::mainset::AutoBackup), CheckBox1_->isChecked());
+}
+
+void Tf_sysset::Button7Click() {
+    if (backupNow(ctx(), sEdit1_->text()))
+        ui::msg::info(this, QStringLiteral("数据库备份成功！"));
+    else
+        ui::msg::info(this, QStringLiteral("请重新选择备份路径！"));
+}
+
+void Tf_sysset::Button8Click() {
+    const QString file = pickBackupFile();
+    if (file.isEmpty())
+        return;
+    if (!ui::msg::question(this, QStringLiteral("还原数据后将覆盖现有数据，是否确定还原数据库？"),
+                           QStringLiteral("系统提示")))
+        return;
+    try {
+        restoreDatabase(ctx().db, file, store::appsettings::databasePassword(ctx().settings));
+    } catch (const backups::BackupError& e) {
+        ui::msg::error(this, e.message());
+        return;
+    }
+    ctx().skipCloseTimeBackup = true;
+    ui::msg::info(this, QStringLiteral("数据库还原成功，请关闭软件，再打开!"));
+    endProgram();
+}
+
+QString Tf_sysset::pickFolder() {
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("请指定文件夹"), QString(),
+                                             QFileDialog::ShowDirsOnly);
+}
+
+QString Tf_sysset::pickBackupFile() {
+    QFileDialog dialog(this, QStringLiteral("数据库还原"), QString(), QStringLiteral("备份文件(*.xbak)"));
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("xbak"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                   : QString();
+}
+
+void Tf_sysset::endProgram() {
+    // At once: the main window's close (and with it the close-time backup) does not run.
+    QCoreApplication::exit(0);
+}
+
+} // namespace admin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/page.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace admin {
+
+// The settings page "其它设置": the start page, the backup folder, the automatic backup switch,
+// "数据库备份" and "数据库还原". It reads the settings each time it is shown and writes every change
+// at once.
+class Tf_sysset : public ui::Page {
+    Q_OBJECT
+public:
+    Tf_sysset(ui::AppContext& ctx, QWidget* parent);
+
+protected:
+    void pageShown() override;
+
+    // The system dialogs and the end of the program, replaceable in tests. An empty text is Cancel.
+    virtual QString pickFolder();
+    virtual QString pickBackupFile();
+    virtual void endProgram();
+
+private:
+    void sRadioGroup1Changing(int index);
+    void sSpeedButton1Click();
+    void CheckBox1Click();
+    void Button7Click();
+    void Button8Click();
+
+    QButtonGroup* startPages_;
+    QLineEdit* sEdit1_;
+    QCheckBox* CheckBox1_;
+};
+
+} // namespace admin

@@ -1,0 +1,200 @@
+#include "systempage.h"
+#include "memberspage.h"
+#include "settingspage.h"
+
+#include "categories/categorypage.h"
+#include "ui/guard.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace admin {
+
+namespace {
+
+// Pictures of the button column, drawn in code on 40 × 40.
+QIcon drawIcon(int kind) {
+    QPixmap pm(80, 80);
+    pm.setDevicePixelRatio(2.0);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor jade(0x2E, 0x7D, 0x6B);
+    switch (kind) {
+    case 0: { // two people
+        p.setPen(Qt::NoPen);
+        p.setBrush(jade.lighter(150));
+        p.drawEllipse(QRectF(22, 7, 11, 11));
+        p.drawRoundedRect(QRectF(18, 20, 19, 14), 7, 7);
+        p.setBrush(jade);
+        p.drawEllipse(QRectF(8, 9, 13, 13));
+        p.drawRoundedRect(QRectF(3, 24, 23, 13), 7, 7);
+        break;
+    }
+    case 1:   // income: red coin with an up arrow
+    case 2: { // expense: green coin with a down arrow
+        const QColor c = kind == 1 ? QColor(0xD9, 0x53, 0x4F) : QColor(0x3C, 0x9D, 0x5D);
+        p.setPen(QPen(c, 2.5));
+        p.setBrush(c.lighter(175));
+        p.drawEllipse(QRectF(5, 5, 30, 30));
+        QPainterPath arrow;
+        if (kind == 1) {
+            arrow.moveTo(20, 11);
+            arrow.lineTo(28, 20);
+            arrow.lineTo(23, 20);
+            arrow.lineTo(23, 29);
+            arrow.lineTo(17, 29);
+            arrow.lineTo(17, 20);
+            arrow.lineTo(12, 20);
+        } else {
+            arrow.moveTo(20, 29);
+            arrow.lineTo(28, 20);
+            arrow.lineTo(23, 20);
+            arrow.lineTo(23, 11);
+            arrow.lineTo(17, 11);
+            arrow.lineTo(17, 20);
+            arrow.lineTo(12, 20);
+        }
+        arrow.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPath(arrow);
+        break;
+    }
+    default: { // gear
+        p.translate(20, 20);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xF2, 0xA5, 0x41));
+        for (int i = 0; i < 8; ++i) {
+            p.drawRoundedRect(QRectF(-3.5, -17, 7, 10), 1.5, 1.5);
+            p.rotate(45);
+        }
+        p.drawEllipse(QPointF(0, 0), 12, 12);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(0, 0), 5, 5);
+        break;
+    }
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
+TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
+    : Page(ctx, parent), sPanel3_(new QFrame(this)), sPanel1_(new QFrame(this)), buttons_(new QButtonGroup(this)),
+      sSpeedButton6_(nullptr) {
+    setObjectName(QStringLiteral("TF_system"));
+    sPanel3_->setObjectName(QStringLiteral("sPanel3"));
+    sPanel1_->setObjectName(QStringLiteral("sPanel1"));
+    sPanel3_->setStyleSheet(
+        QStringLiteral("QFrame#sPanel3 { background: #EEF5F2; border: 1px solid #C9DDD7; border-radius: 4px; }"
+                       "QToolButton { border: 1px solid transparent; border-radius: 6px; background: transparent; }"
+                       "QToolButton:hover { border-color: #9CC5BA; background: #FFFFFF; }"
+                       "QToolButton:checked { border-color: #2E7D6B; background: #CFE6DF; }"));
+    buttons_->setExclusive(true);
+
+    struct Item {
+        const char* name;
+        const char* label;
+        Sub sub;
+    };
+    const Item items[] = {{"sSpeedButton6", "家庭成员", Sub::Members},
+                          {"sSpeedButton2", "收入分类", Sub::IncomeCategories},
+                          {"sSpeedButton1", "支出分类", Sub::ExpenseCategories},
+                          {"sSpeedButton3", "其它设置", Sub::Settings}};
+    auto* column = new QVBoxLayout(sPanel3_);
+    column->setContentsMargins(0, 10, 0, 10);
+    column->setSpacing(2);
+    int kind = 0;
+    for (const Item& item : items) {
+        auto* b = new QToolButton(sPanel3_);
+        b->setObjectName(QLatin1String(item.name));
+        b->setAccessibleName(QString::fromUtf8(item.label));
+        b->setToolTip(QString::fromUtf8(item.label));
+        b->setCheckable(true);
+        b->setFixedSize(49, 49);
+        b->setIcon(drawIcon(kind++));
+        b->setIconSize(QSize(40, 40));
+        b->setCursor(Qt::PointingHandCursor);
+        buttons_->addButton(b);
+        auto* label = new QLabel(QString::fromUtf8(item.label), sPanel3_);
+        label->setAlignment(Qt::AlignHCenter);
+        column->addWidget(b, 0, Qt::AlignHCenter);
+        column->addWidget(label, 0, Qt::AlignHCenter);
+        column->addSpacing(10);
+        const Sub sub = item.sub;
+        connect(b, &QToolButton::clicked, this, [this, sub] { ui::guard(this, [&] { openSubPage(sub); }); });
+        if (item.sub == Sub::Members)
+            sSpeedButton6_ = b;
+    }
+    column->addStretch(1);
+}
+
+void TF_system::relayout() {
+    sPanel3_->setGeometry(5, 5, 70, height() - 10);
+    sPanel1_->setGeometry(80, 5, width() - 85, height() - 10);
+    if (ctx().currentSubPage && ctx().currentSubPage->parentWidget() == sPanel1_)
+        ctx().currentSubPage->setGeometry(0, 0, sPanel1_->width(), sPanel1_->height());
+}
+
+void TF_system::pageShown() {
+    sSpeedButton6_->setChecked(true);
+    ui::guard(this, [&] { openSubPage(Sub::Members); });
+}
+
+QWidget* TF_system::createSubPage(Sub which) {
+    switch (which) {
+    case Sub::Members:
+        return new Tf_jtcy(ctx(), this);
+    case Sub::IncomeCategories:
+    case Sub::ExpenseCategories:
+        return new categories::TF_srfl(ctx(), this);
+    case Sub::Settings:
+        return new Tf_sysset(ctx(), this);
+    }
+    return nullptr;
+}
+
+void TF_system::openSubPage(Sub which) {
+    ui::AppContext& c = ctx();
+    if (which == Sub::IncomeCategories) {
+        c.categoryTableName = QStringLiteral("s_fl_s");
+        c.entryTableName = QStringLiteral("s_shouru");
+    } else if (which == Sub::ExpenseCategories) {
+        c.categoryTableName = QStringLiteral("s_fl_z");
+        c.entryTableName = QStringLiteral("s_zhichu");
+    }
+    if (c.currentSubPage)
+        c.previousSubPage = c.currentSubPage;
+    const QMetaObject* cls = which == Sub::Members    ? &Tf_jtcy::staticMetaObject
+                             : which == Sub::Settings ? &Tf_sysset::staticMetaObject
+                                                      : &categories::TF_srfl::staticMetaObject;
+    if (c.previousSubPage && c.previousSubPage->metaObject() == cls) {
+        delete c.previousSubPage.data();
+        c.previousSubPage = nullptr;
+    }
+    c.currentSubPage = createSubPage(which);
+    placeSubPage();
+}
+
+void TF_system::placeSubPage() {
+    ui::AppContext& c = ctx();
+    QWidget* page = c.currentSubPage;
+    if (!page)
+        return;
+    page->hide();
+    page->setParent(sPanel1_);
+    page->setGeometry(0, 0, sPanel1_->width(), sPanel1_->height());
+    page->show();
+    if (c.previousSubPage) {
+        delete c.previousSubPage.data();
+        c.previousSubPage = nullptr;
+    }
+}
+
+} // namespace admin

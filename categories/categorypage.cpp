@@ -1,0 +1,274 @@
+#include "categorypage.h"
+#include "categoryadddialog.h"
+#include "categorymovedialog.h"
+#include "categoryrenamedialog.h"
+#include "categorystore.h"
+
+#include "ui/datagrid.h"
+#include "ui/guard.h"
+#include "ui/messages.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace categories {
+
+namespace {
+
+constexpr int ActionColumn = 2;
+const char* const DeleteCaption = "栎栎软件删除提示";
+
+// The kind named by the two table names; only our own pairs are accepted.
+store::EntryKind kindFromContext(const ui::AppContext& ctx) {
+    const auto kind = store::kindOfCategoryTable(ctx.categoryTableName);
+    if (!kind || ctx.entryTableName.compare(QLatin1String(store::tablesOf(*kind).entries), Qt::CaseInsensitive) != 0)
+        throw std::invalid_argument(
+            QStringLiteral("未知的分类表：%1 / %2").arg(ctx.categoryTableName, ctx.entryTableName).toStdString());
+    return *kind;
+}
+
+// The small pictures of the row buttons, drawn in code: a pencil, a green down arrow, a red cross.
+QIcon actionIcon(TF_srfl::Action action) {
+    QPixmap pm(28, 28);
+    pm.setDevicePixelRatio(2.0);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (action) {
+    case TF_srfl::Action::Rename: {
+        p.translate(7, 7);
+        p.rotate(45);
+        p.setPen(QPen(QColor(0x8A, 0x5A, 0x1E), 0.8));
+        p.setBrush(QColor(0xF2, 0xA5, 0x41));
+        p.drawRect(QRectF(-1.8, -6, 3.6, 8.5)); // body
+        p.setBrush(QColor(0xE8, 0x8E, 0x9A));
+        p.drawRect(QRectF(-1.8, -7.5, 3.6, 1.5)); // eraser
+        QPainterPath tip;
+        tip.moveTo(-1.8, 2.5);
+        tip.lineTo(1.8, 2.5);
+        tip.lineTo(0, 6.5);
+        tip.closeSubpath();
+        p.setBrush(QColor(0xF6, 0xDE, 0xB5));
+        p.drawPath(tip);
+        break;
+    }
+    case TF_srfl::Action::Move: {
+        QPainterPath arrow;
+        arrow.moveTo(5, 1.5);
+        arrow.lineTo(9, 1.5);
+        arrow.lineTo(9, 7);
+        arrow.lineTo(12, 7);
+        arrow.lineTo(7, 12.5);
+        arrow.lineTo(2, 7);
+        arrow.lineTo(5, 7);
+        arrow.closeSubpath();
+        p.setPen(QPen(QColor(0x1E, 0x6B, 0x37), 0.8));
+        p.setBrush(QColor(0x3C, 0xB0, 0x5D));
+        p.drawPath(arrow);
+        break;
+    }
+    case TF_srfl::Action::Delete:
+        p.setPen(QPen(QColor(0xD9, 0x30, 0x2B), 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3, 3), QPointF(11, 11));
+        p.drawLine(QPointF(11, 3), QPointF(3, 11));
+        break;
+    }
+    return QIcon(pm);
+}
+
+QString actionText(TF_srfl::Action a) {
+    switch (a) {
+    case TF_srfl::Action::Rename:
+        return QStringLiteral("修改");
+    case TF_srfl::Action::Move:
+        return QStringLiteral("移动");
+    case TF_srfl::Action::Delete:
+        return QStringLiteral("删除");
+    }
+    return {};
+}
+
+QString actionName(TF_srfl::Action a) {
+    switch (a) {
+    case TF_srfl::Action::Rename:
+        return QStringLiteral("btnRename");
+    case TF_srfl::Action::Move:
+        return QStringLiteral("btnMove");
+    case TF_srfl::Action::Delete:
+        return QStringLiteral("btnDelete");
+    }
+    return {};
+}
+
+// Puts the picture buttons into the action column of every row the grid has fetched; a click makes
+// its row current and then runs the action.
+void installRowButtons(ui::DataGrid* grid, QList<TF_srfl::Action> actions, std::function<void(TF_srfl::Action)> run) {
+    auto fill = [grid, actions, run](int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            auto* cell = new QWidget;
+            auto* layout = new QHBoxLayout(cell);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            for (TF_srfl::Action a : actions) {
+                auto* b = new QToolButton(cell);
+                b->setObjectName(actionName(a));
+                b->setText(actionText(a));
+                b->setAccessibleName(actionText(a));
+                b->setIcon(actionIcon(a));
+                b->setIconSize(QSize(14, 14));
+                b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                b->setAutoRaise(true);
+                b->setFixedSize(50, 23);
+                b->setCursor(Qt::PointingHandCursor);
+                QObject::connect(b, &QToolButton::clicked, grid, [grid, cell, a, run] {
+                    // the row of the cell now (rows above it never change while it lives)
+                    const QModelIndex at = grid->view()->indexAt(cell->geometry().center());
+                    if (at.isValid())
+                        grid->selectRow(at.row());
+                    run(a);
+                });
+                layout->addWidget(b);
+            }
+            layout->addStretch(1);
+            grid->view()->setIndexWidget(grid->model()->index(row, ActionColumn), cell);
+        }
+    };
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid,
+                     [grid, fill] { fill(0, grid->model()->rowCount() - 1); });
+    QObject::connect(grid->model(), &QAbstractItemModel::rowsInserted, grid,
+                     [fill](const QModelIndex&, int first, int last) { fill(first, last); });
+}
+
+ui::DataGrid* makeGrid(QWidget* parent, const QString& name, const QString& title, int nameWidth, int actionWidth) {
+    auto* g = new ui::DataGrid(parent, name);
+    g->setColumns({{QStringLiteral("id"), QStringLiteral("编号"), ui::ColumnKind::RowNumber, 45},
+                   {QStringLiteral("f_name"), title, ui::ColumnKind::Text, nameWidth},
+                   {QString(), QStringLiteral("操作"), ui::ColumnKind::Text, actionWidth}});
+    g->setRowHeight(25);
+    g->setTitleHeight(25);
+    return g;
+}
+
+} // namespace
+
+TF_srfl::TF_srfl(ui::AppContext& ctx, QWidget* parent)
+    : Page(ctx, parent), kind_(kindFromContext(ctx)), sSpeedButton1_(new QPushButton(QStringLiteral("新增分类"), this)),
+      DBGridEh1_(makeGrid(this, QStringLiteral("DBGridEh1"), QStringLiteral("大类名称"), 130, 104)),
+      DBGridEh2_(makeGrid(this, QStringLiteral("DBGridEh2"), QStringLiteral("小类名称"), 160, 154)) {
+    setObjectName(QStringLiteral("TF_srfl"));
+    sSpeedButton1_->setObjectName(QStringLiteral("sSpeedButton1"));
+    sSpeedButton1_->setAccessibleName(sSpeedButton1_->text());
+    sSpeedButton1_->setProperty("primary", true);
+    sSpeedButton1_->setCursor(Qt::PointingHandCursor);
+    sSpeedButton1_->setGeometry(10, 8, 97, 25);
+    DBGridEh1_->setGeometry(10, 40, 282, 377);
+    auto* between = new QLabel(QStringLiteral("下属小分类>>"), this);
+    between->setObjectName(QStringLiteral("sLabel1"));
+    between->setAlignment(Qt::AlignCenter);
+    between->setGeometry(292, 40 + 377 / 2 - 12, 96, 24);
+    DBGridEh2_->setGeometry(388, 40, 362, 377);
+
+    installRowButtons(DBGridEh1_, {Action::Rename, Action::Delete},
+                      [this](Action a) { ui::guard(this, [&] { topLevelAction(a); }); });
+    installRowButtons(DBGridEh2_, {Action::Rename, Action::Move, Action::Delete},
+                      [this](Action a) { ui::guard(this, [&] { subCategoryAction(a); }); });
+    connect(sSpeedButton1_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton1Click(); }); });
+    connect(DBGridEh1_, &ui::DataGrid::currentRowChanged, this,
+            [this] { ui::guard(this, [&] { loadSubCategories(); }); });
+}
+
+QWidget* TF_srfl::rowButton(ui::DataGrid* grid, int row, Action action) const {
+    QWidget* cell = grid->view()->indexWidget(grid->model()->index(row, ActionColumn));
+    return cell ? cell->findChild<QToolButton*>(actionName(action)) : nullptr;
+}
+
+void TF_srfl::pageShown() {
+    ui::guard(this, [&] { loadTopLevel(); });
+}
+
+void TF_srfl::loadTopLevel() {
+    // the first row becomes current, which loads its sub-categories
+    DBGridEh1_->setQuery(topLevelQuery(db(), kind_));
+}
+
+void TF_srfl::loadSubCategories() {
+    const int row = DBGridEh1_->currentRow();
+    if (row < 0) {
+        DBGridEh2_->clear();
+        return;
+    }
+    DBGridEh2_->setQuery(subCategoriesQuery(db(), kind_, DBGridEh1_->model()->integer(row, QStringLiteral("id"))));
+}
+
+void TF_srfl::sSpeedButton1Click() {
+    if (kind_ == store::EntryKind::Income) {
+        TF_sr_class dialog(ctx(), this);
+        dialog.exec();
+    } else {
+        TF_zc_class dialog(ctx(), this);
+        dialog.exec();
+    }
+    loadTopLevel();
+}
+
+void TF_srfl::topLevelAction(Action action) {
+    const int row = DBGridEh1_->currentRow();
+    if (row < 0)
+        return;
+    const qint64 id = DBGridEh1_->model()->integer(row, QStringLiteral("id"));
+    if (action == Action::Rename) {
+        {
+            Tf_fledit_dialog dialog(ctx(), id, DBGridEh1_->model()->text(row, QStringLiteral("f_name")), this);
+            dialog.exec();
+        }
+        loadTopLevel();
+        return;
+    }
+    if (subCategoryCount(db(), kind_, id) > 0) {
+        ui::msg::info(this, QStringLiteral("请先删除该分类下的小类，再删除大类！"));
+        return;
+    }
+    if (!ui::msg::question(this, QStringLiteral("是否确定删除该大类？"), QString::fromUtf8(DeleteCaption)))
+        return;
+    deleteTopLevel(db(), kind_, id);
+    loadTopLevel();
+}
+
+void TF_srfl::subCategoryAction(Action action) {
+    const int row = DBGridEh2_->currentRow();
+    if (row < 0)
+        return;
+    const auto* m = DBGridEh2_->model();
+    const qint64 id = m->integer(row, QStringLiteral("id"));
+    const QString name = m->text(row, QStringLiteral("f_name"));
+    switch (action) {
+    case Action::Rename: {
+        Tf_fledit_dialog dialog(ctx(), id, name, this);
+        dialog.exec();
+        break;
+    }
+    case Action::Move: {
+        const int top = DBGridEh1_->currentRow();
+        const QString parentName = top < 0 ? QString() : DBGridEh1_->model()->text(top, QStringLiteral("f_name"));
+        Tf_flmove_dialog dialog(ctx(), id, name, parentName, this);
+        dialog.exec();
+        break;
+    }
+    case Action::Delete:
+        if (!ui::msg::question(this, QStringLiteral("是否确定删除该小类？"), QString::fromUtf8(DeleteCaption)))
+            return;
+        deleteSubCategory(db(), kind_, id);
+        break;
+    }
+    loadSubCategories();
+}
+
+} // namespace categories

@@ -1,0 +1,69 @@
+#include "categoryrenamedialog.h"
+#include "categorystore.h"
+
+#include "ui/appcontext.h"
+#include "ui/messages.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace categories {
+
+namespace {
+// Limits what the user types to `limit` characters without cutting a longer text that was put
+// into the field: a change is refused only when it makes the text longer than both the limit and
+// the text before it.
+class TypingLimit : public QValidator {
+public:
+    // Set it after the field got its starting text.
+    TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit), before_(int(edit->text().size())) {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { before_ = int(t.size()); });
+    }
+    State validate(QString& input, int&) const override {
+        return input.size() <= limit_ || input.size() <= before_ ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+    int before_;
+};
+} // namespace
+
+store::EntryKind kindFromCategoryTable(const ui::AppContext& ctx) {
+    const auto kind = store::kindOfCategoryTable(ctx.categoryTableName);
+    if (!kind)
+        throw store::DbError(QStringLiteral("未知的分类表：%1").arg(ctx.categoryTableName));
+    return *kind;
+}
+
+Tf_fledit_dialog::Tf_fledit_dialog(ui::AppContext& ctx, qint64 RenameCategoryId, const QString& RenameCategoryName,
+                                   QWidget* parent)
+    : ui::RecordDialog(parent, QStringLiteral("分类名称修改")), ctx_(ctx), kind_(kindFromCategoryTable(ctx)),
+      id_(RenameCategoryId) {
+    setObjectName(QStringLiteral("Tf_fledit_dialog"));
+    name_ = new QLineEdit(panel());
+    name_->setObjectName(QStringLiteral("sEdit1"));
+    name_->setMaxLength(32767);
+    addRow(QStringLiteral("分类名称："), name_);
+    name_->setText(RenameCategoryName);
+    name_->setValidator(new TypingLimit(name_, 20));
+    name_->setFocus();
+}
+
+bool Tf_fledit_dialog::validate() {
+    const QString name = name_->text();
+    const char* fault = nullptr;
+    if (nameTaken(ctx_.db, kind_, name, id_))
+        fault = "错误：分类名称不能重复！";
+    else if (name.isEmpty()) // not trimmed: a name of blanks is accepted here
+        fault = "请输入分类名称";
+    if (!fault)
+        return true;
+    ui::msg::info(this, QString::fromUtf8(fault));
+    name_->setFocus();
+    return false;
+}
+
+void Tf_fledit_dialog::write() { rename(ctx_.db, kind_, id_, name_->text()); }
+
+} // namespace categories

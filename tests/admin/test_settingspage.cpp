@@ -1,0 +1,206 @@
+#include "admin/backupfiles.h"
+#include "admin/settingspage.h"
+
+#include "msgrecorder.h"
+#include "testdb.h"
+
+#include "store/appsettings.h"
+#include "ui/appcontext.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The page with the system dialogs answered by the test and the end of the program recorded.
+class SettingsPage : public admin::Tf_sysset {
+public:
+    using Tf_sysset::Tf_sysset;
+    QString folderAnswer;
+    QString fileAnswer;
+    int ended = 0;
+
+protected:
+    QString pickFolder() override { return folderAnswer; }
+    QString pickBackupFile() override { return fileAnswer; }
+    void endProgram() override { ++ended; }
+};
+
+template <typename T> T* child(QWidget* root, const char* name) {
+    auto* w = root->findChild<T*>(QLatin1String(name));
+    if (!w)
+        qFatal("no widget %s", name);
+    return w;
+}
+
+void click(QWidget* root, const char* name) {
+    QTest::mouseClick(child<QAbstractButton>(root, name), Qt::LeftButton);
+}
+
+QString iniText(const TestDb& t) {
+    QFile f(const_cast<TestDb&>(t).settings().path());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class TestSettingsPage : public QObject {
+    Q_OBJECT
+private slots:
+    void showsDefaultsWithoutSettingsFile() {
+        TestDb t;
+        ui::AppContext ctx(t.db(), t.settings());
+        SettingsPage page(ctx, nullptr);
+        page.show();
+        QVERIFY(child<QRadioButton>(&page, "sRadioGroup1_0")->isChecked());
+        QCOMPARE(child<QRadioButton>(&page, "sRadioGroup1_0")->text(), QStringLiteral("欢迎页"));
+        QCOMPARE(child<QRadioButton>(&page, "sRadioGroup1_6")->text(), QStringLiteral("用户设置"));
+        QCOMPARE(child<QLineEdit>(&page, "sEdit1")->text(), admin::backups::defaultFolder());
+        QVERIFY(!child<QCheckBox>(&page, "CheckBox1")->isChecked());
+        QVERIFY(!QFile::exists(t.settings().path())); // showing writes nothing
+    }
+
+    void changesAreWrittenAtOnce() {
+        TestDb t;
+        QTemporaryDir out;
+        ui::AppContext ctx(t.db(), t.settings());
+        SettingsPage page(ctx, nullptr);
+        page.show();
+        MsgRecorder rec;
+        const auto& s = t.settings();
+
+        click(&page, "sRadioGroup1_3");
+        QCOMPARE(s.readInt(QStringLiteral("z_3"), -1), 3);
+
+        // typing a folder changes nothing stored; the folder button stores its choice, Cancel nothing
+        child<QLineEdit>(&page, "sEdit1")->setText(QStringLiteral("/typed"));
+        page.folderAnswer = QString();
+        click(&page, "sSpeedButton1");
+        QCOMPARE(child<QLineEdit>(&page, "sEdit1")->text(), QStringLiteral("/typed"));
+        QVERIFY(!iniText(t).contains(QStringLiteral("z_4")));
+        page.folderAnswer = out.path();
+        click(&page, "sSpeedButton1");
+        QCOMPARE(s.readText(QStringLiteral("z_4"), QString()), out.path());
+        QCOMPARE(child<QLineEdit>(&page, "sEdit1")->text(), out.path());
+
+        // the switch needs a folder
+        child<QLineEdit>(&page, "sEdit1")->clear();
+        click(&page, "CheckBox1");
+        QCOMPARE(rec.last(), QStringLiteral("请先设置默认备份路径!"));
+        QVERIFY(!iniText(t).contains(QStringLiteral("z_5")));
+        QVERIFY(child<QCheckBox>(&page, "CheckBox1")->isChecked()); // keeps the tick the click gave it
+        child<QLineEdit>(&page, "sEdit1")->setText(out.path());
+        click(&page, "CheckBox1");
+        QCOMPARE(s.readText(QStringLiteral("z_5"), QString()), QStringLiteral("0"));
+        click(&page, "CheckBox1");
+        QCOMPARE(s.readText(QStringLiteral("z_5"), QString()), QStringLiteral("1"));
+
+        // shown again: what was stored
+        page.hide();
+        page.show();
+        QVERIFY(child<QRadioButton>(&page, "sRadioGroup1_3")->isChecked());
+        QCOMPARE(child<QLineEdit>(&page, "sEdit1")->text(), out.path());
+        QVERIFY(child<QCheckBox>(&page, "CheckBox1")->isChecked());
+    }
+
+    void backupNowUsesTheFieldAsShown() {
+        TestDb t;
+        QTemporaryDir out;
+        ui::AppContext ctx(t.db(), t.settings());
+        SettingsPage page(ctx, nullptr);
+        page.show();
+        MsgRecorder rec;
+        child<QLineEdit>(&page, "sEdit1")->setText(out.filePath(QStringLiteral("missing")));
+        click(&page, "Button7");
+        QCOMPARE(rec.last(), QStringLiteral("请重新选择备份路径！"));
+        QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("missing")))); // not created
+        child<QLineEdit>(&page, "sEdit1")->setText(out.path() + QStringLiteral("/"));
+        click(&page, "Button7");
+        QCOMPARE(rec.last(), QStringLiteral("数据库备份成功！"));
+        QCOMPARE(QDir(out.path()).entryList({QStringLiteral("*.xbak")}, QDir::Files).size(), 1);
+    }
+
+    // Record, back up, change, restore, open again: the backed-up data is back.
+    void roundTripAsAUserWould() {
+        QTemporaryDir out;
+        TestDb t(TestDb::Content::Starting);
+        const qint64 cat = t.addCategory(false, QStringLiteral("零食"), 0);
+        const qint64 sub = t.addCategory(false, QStringLiteral("水果"), cat);
+        t.addEntry(false, sub, yuan("8.80"), QDate(2024, 3, 1), 1, 1, QStringLiteral("苹果"));
+        t.addEntry(false, sub, yuan("0.01"), QDate(2024, 3, 2), 1, 1, QStringLiteral("一分钱"));
+        const auto sum = [](store::Database& db) {
+            return db.scalarInt(QStringLiteral("SELECT COALESCE(SUM(s_jine),0) FROM s_zhichu"));
+        };
+        const qint64 backedUp = sum(t.db());
+
+        ui::AppContext ctx(t.db(), t.settings());
+        SettingsPage page(ctx, nullptr);
+        page.show();
+        MsgRecorder rec;
+        child<QLineEdit>(&page, "sEdit1")->setText(out.path());
+        click(&page, "Button7");
+        QCOMPARE(rec.last(), QStringLiteral("数据库备份成功！"));
+        const QStringList made = QDir(out.path()).entryList({QStringLiteral("*.xbak")}, QDir::Files);
+        QCOMPARE(made.size(), 1);
+
+        t.addEntry(false, sub, yuan("500.00"), QDate(2024, 3, 3));
+        t.db().execScript(QStringLiteral("DELETE FROM s_fl_z WHERE id = %1").arg(cat));
+        QVERIFY(sum(t.db()) != backedUp);
+
+        // Cancel in the file dialog, then Cancel in the question: nothing happens
+        page.fileAnswer.clear();
+        click(&page, "Button8");
+        page.fileAnswer = QDir(out.path()).filePath(made.first());
+        rec.clear();
+        rec.answers = {false};
+        click(&page, "Button8");
+        QCOMPARE(rec.shown, QStringList{QStringLiteral("还原数据后将覆盖现有数据，是否确定还原数据库？")});
+        QCOMPARE(rec.captions.last(), QStringLiteral("系统提示"));
+        QCOMPARE(page.ended, 0);
+        QVERIFY(!ctx.skipCloseTimeBackup);
+
+        rec.clear();
+        rec.answers = {true};
+        click(&page, "Button8");
+        QCOMPARE(rec.last(), QStringLiteral("数据库还原成功，请关闭软件，再打开!"));
+        QCOMPARE(page.ended, 1);
+        QVERIFY(ctx.skipCloseTimeBackup);
+
+        auto reopened = store::Database::open(t.path(), store::appsettings::databasePassword(t.settings()));
+        QCOMPARE(sum(*reopened), backedUp);
+        QCOMPARE(reopened->scalarInt(QStringLiteral("SELECT count(*) FROM s_fl_z WHERE f_name = '零食'")), 1);
+        QCOMPARE(reopened->scalarInt(QStringLiteral("SELECT count(*) FROM s_zhichu WHERE s_other = '一分钱'")), 1);
+    }
+
+    void restoreRefusesAForeignFile() {
+        QTemporaryDir out;
+        TestDb t;
+        t.addMember(QStringLiteral("妈妈"));
+        ui::AppContext ctx(t.db(), t.settings());
+        SettingsPage page(ctx, nullptr);
+        page.show();
+        const QString foreign = out.filePath(QStringLiteral("photo.xbak"));
+        {
+            QFile f(foreign);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, '\x42'));
+        }
+        page.fileAnswer = foreign;
+        MsgRecorder rec;
+        rec.answers = {true};
+        click(&page, "Button8");
+        QVERIFY(rec.last().contains(QStringLiteral("不是本软件的数据库备份")));
+        QCOMPARE(page.ended, 0);
+        QVERIFY(!ctx.skipCloseTimeBackup);
+        QCOMPARE(t.count(QStringLiteral("s_user")), 1);
+    }
+};
+
+QTEST_MAIN(TestSettingsPage)
+#include "test_settingspage.moc"
