@@ -22,7 +22,9 @@ QIcon dropIcon() {
     return QIcon(pm);
 }
 
-bool movesFocus(const QKeyEvent* k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
+bool movesFocus(const QKeyEvent* k) {
+    return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+}
 } // namespace
 
 CategoryField::CategoryField(QWidget* parent) : QLineEdit(parent) {
@@ -42,9 +44,13 @@ void CategoryField::keyPressEvent(QKeyEvent* e) {
         e->accept();
 }
 
-void CategoryField::keyReleaseEvent(QKeyEvent* e) { e->accept(); }
+void CategoryField::keyReleaseEvent(QKeyEvent* e) {
+    e->accept();
+}
 
-void CategoryField::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+void CategoryField::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+}
 
 void CategoryField::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);

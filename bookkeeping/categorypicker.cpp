@@ -62,8 +62,7 @@ CategoryPicker::CategoryPicker(ui::AppContext& ctx, store::EntryKind kind, QWidg
     rv->addWidget(frequent_);
     addTab(recent, QStringLiteral("常用"));
 
-    connect(parents_, &QComboBox::currentIndexChanged, this,
-            [this] { ui::guard(this, [&] { showSubCategories(); }); });
+    connect(parents_, &QComboBox::currentIndexChanged, this, [this] { ui::guard(this, [&] { showSubCategories(); }); });
     connect(create_, &QPushButton::clicked, this, &CategoryPicker::createCategoryRequested);
     for (auto [grid, idField] : {std::pair{all_, "id"}, std::pair{frequent_, "f_fenleiid"}}) {
         connect(grid->view(), &QTableView::clicked, this,
@@ -75,8 +74,7 @@ CategoryPicker::CategoryPicker(ui::AppContext& ctx, store::EntryKind kind, QWidg
 
 void CategoryPicker::open() {
     all_->setQuery(categories::allSubCategoriesQuery(ctx_.db, kind_));
-    frequent_->setQuery(
-        frequentCategoriesQuery(ctx_.db, kind_, store::Clock::today(), traitsOf(kind_).frequentDays));
+    frequent_->setQuery(frequentCategoriesQuery(ctx_.db, kind_, store::Clock::today(), traitsOf(kind_).frequentDays));
     show();
     raise();
     const QSignalBlocker block(parents_); // the list already shows every sub-category
@@ -97,7 +95,8 @@ void CategoryPicker::showSubCategories() {
 void CategoryPicker::choose(ui::DataGrid* grid, int row, const char* idField) {
     if (row < 0 || row >= grid->rowCount())
         return;
-    emit chosen(grid->model()->integer(row, QLatin1String(idField)), grid->model()->text(row, QStringLiteral("f_name")));
+    emit chosen(grid->model()->integer(row, QLatin1String(idField)),
+                grid->model()->text(row, QStringLiteral("f_name")));
 }
 
 } // namespace bookkeeping

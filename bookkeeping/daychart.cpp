@@ -6,14 +6,15 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace bookkeeping {
 
 DayChart::DayChart(const QString& title, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("sPanel1"));
-    setStyleSheet(QStringLiteral("QFrame#sPanel1 { background: #FFFFFF; border: 1px solid #C9DDD7; border-radius: 4px; }"));
+    setStyleSheet(
+        QStringLiteral("QFrame#sPanel1 { background: #FFFFFF; border: 1px solid #C9DDD7; border-radius: 4px; }"));
     title_ = new QLabel(title, this);
     title_->setObjectName(QStringLiteral("chartTitle"));
     title_->setStyleSheet(QStringLiteral("font-weight: bold; color: #1F5A4D; padding: 4px 8px 0 8px;"));

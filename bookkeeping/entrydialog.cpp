@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <memory>
 
 namespace bookkeeping {
@@ -25,7 +26,9 @@ std::optional<qint64> idFromText(const QString& text) {
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-void selectId(QComboBox* box, qint64 id) { box->setCurrentIndex(box->findData(id)); }
+void selectId(QComboBox* box, qint64 id) {
+    box->setCurrentIndex(box->findData(id));
+}
 } // namespace
 
 EntryDialog::EntryDialog(ui::AppContext& ctx, store::EntryKind kind, const QString& EditingEntryId,
@@ -43,6 +46,8 @@ EntryDialog::EntryDialog(ui::AppContext& ctx, store::EntryKind kind, const QStri
     member_->setObjectName(QStringLiteral("sDBLookupComboBox1"));
     account_ = new QComboBox(panel());
     account_->setObjectName(QStringLiteral("sDBLookupComboBox3"));
+    for (QComboBox* box : {member_, account_})
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     note_ = new QLineEdit(panel());
     note_->setObjectName(QStringLiteral("sEdit2"));
     note_->setMaxLength(80);
@@ -52,6 +57,12 @@ EntryDialog::EntryDialog(ui::AppContext& ctx, store::EntryKind kind, const QStri
     addRow(QString::fromUtf8(traits.memberLabel), member_);
     addRow(QStringLiteral("账  户："), account_);
     addRow(QStringLiteral("备  注："), note_);
+
+    // The frame's buttons were made first: put them after the fields in the Tab order.
+    QWidget* order[] = {
+        date_, category_, amount_, member_, account_, note_, closeButton(), saveAndContinueButton(), saveButton()};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     picker_ = new CategoryPicker(ctx, kind, this);
     picker_->setGeometry(224, 16, 257, 217);
@@ -92,7 +103,9 @@ void EntryDialog::loadEntry() {
     chosenCategoryId_ = QString::number(entry->categoryId);
 }
 
-void EntryDialog::openPicker() { picker_->open(); }
+void EntryDialog::openPicker() {
+    picker_->open();
+}
 
 void EntryDialog::createCategory() {
     std::unique_ptr<QDialog> dialog(traitsOf(kind_).makeAddCategoryDialog(ctx_, this));
@@ -134,8 +147,9 @@ bool EntryDialog::validate() {
 }
 
 void EntryDialog::write() {
-    const Entry e{chosenCategoryId_.toLongLong(), *amount_->value(),         member_->currentData().toLongLong(),
-                  note_->text(),                  account_->currentData().toLongLong(), date_->day()};
+    const Entry e{chosenCategoryId_.toLongLong(),       *amount_->value(),
+                  member_->currentData().toLongLong(),  note_->text(),
+                  account_->currentData().toLongLong(), date_->day()};
     if (const auto id = idFromText(editingEntryId_))
         updateEntry(ctx_.db, kind_, *id, e);
     else

@@ -52,13 +52,13 @@ private:
     QString editingEntryId_;
     QString chosenCategoryId_;
 
-    ui::DateField* date_;       // sDateEdit2
-    CategoryField* category_;   // sComboEdit1
-    ui::AmountField* amount_;   // sCalcEdit1
-    QComboBox* member_;         // sDBLookupComboBox1
-    QComboBox* account_;        // sDBLookupComboBox3
-    QLineEdit* note_;           // sEdit2
-    CategoryPicker* picker_;    // sPageControl1
+    ui::DateField* date_;     // sDateEdit2
+    CategoryField* category_; // sComboEdit1
+    ui::AmountField* amount_; // sCalcEdit1
+    QComboBox* member_;       // sDBLookupComboBox1
+    QComboBox* account_;      // sDBLookupComboBox3
+    QLineEdit* note_;         // sEdit2
+    CategoryPicker* picker_;  // sPageControl1
 };
 
 // "收入记账"

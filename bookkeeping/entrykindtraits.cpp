@@ -11,7 +11,9 @@ EntryDialog* makeEntry(ui::AppContext& ctx, const QString& id, const QString& ca
     return new Dialog(ctx, id, categoryName, parent);
 }
 
-template <typename Dialog> QDialog* makeAdd(ui::AppContext& ctx, QWidget* parent) { return new Dialog(ctx, parent); }
+template <typename Dialog> QDialog* makeAdd(ui::AppContext& ctx, QWidget* parent) {
+    return new Dialog(ctx, parent);
+}
 
 const EntryKindTraits Income{store::EntryKind::Income,
                              "Tf_shouru_dialog",
@@ -38,6 +40,8 @@ const EntryKindTraits Expense{store::EntryKind::Expense,
                               &makeAdd<categories::TF_zc_class>};
 } // namespace
 
-const EntryKindTraits& traitsOf(store::EntryKind kind) { return kind == store::EntryKind::Income ? Income : Expense; }
+const EntryKindTraits& traitsOf(store::EntryKind kind) {
+    return kind == store::EntryKind::Income ? Income : Expense;
+}
 
 } // namespace bookkeeping

@@ -40,7 +40,9 @@ EntryPage::EntryPage(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent
     connect(bar_->deleteButton(), &QPushButton::clicked, this, [this] { ui::guard(this, [&] { deleteEntry(); }); });
 }
 
-void EntryPage::relayout() { ui::layoutToolbarPage(this, bar_, grid_, chart_, 80, 250); }
+void EntryPage::relayout() {
+    ui::layoutToolbarPage(this, bar_, grid_, chart_, 80, 250);
+}
 
 void EntryPage::pageShown() {
     const QDate today = store::Clock::today();
@@ -49,7 +51,9 @@ void EntryPage::pageShown() {
     search();
 }
 
-void EntryPage::search() { ui::guard(this, [&] { runSearch(); }); }
+void EntryPage::search() {
+    ui::guard(this, [&] { runSearch(); });
+}
 
 void EntryPage::runSearch() {
     const EntrySearch s{bar_->start(), bar_->end(), bar_->keyword()};
@@ -61,14 +65,21 @@ void EntryPage::runSearch() {
 }
 
 void EntryPage::openDialog(const QString& entryId, const QString& categoryName) {
-    {
-        std::unique_ptr<EntryDialog> dialog(traitsOf(kind_).makeEntryDialog(ctx(), entryId, categoryName, this));
-        dialog->exec();
+    std::unique_ptr<EntryDialog> dialog;
+    try {
+        dialog.reset(traitsOf(kind_).makeEntryDialog(ctx(), entryId, categoryName, this));
+    } catch (...) {
+        search(); // the entry may have gone meanwhile: show the list as it is
+        throw;
     }
+    dialog->exec();
+    dialog.reset();
     search();
 }
 
-void EntryPage::addEntry() { openDialog(QString(), QString()); }
+void EntryPage::addEntry() {
+    openDialog(QString(), QString());
+}
 
 void EntryPage::editEntry() {
     const int row = grid_->currentRow();

@@ -34,9 +34,9 @@ private:
     void runSearch();
 
     store::EntryKind kind_;
-    ui::SearchBar* bar_;   // sPanel4
-    ui::DataGrid* grid_;   // DBGridEh1
-    DayChart* chart_;      // sPanel1 with DBChart1
+    ui::SearchBar* bar_; // sPanel4
+    ui::DataGrid* grid_; // DBGridEh1
+    DayChart* chart_;    // sPanel1 with DBChart1
 };
 
 class TF_shouru : public EntryPage {

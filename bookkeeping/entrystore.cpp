@@ -5,8 +5,12 @@
 namespace bookkeeping {
 
 namespace {
-QString entries(EntryKind kind) { return QLatin1String(store::tablesOf(kind).entries); }
-QString view(EntryKind kind) { return QLatin1String(store::tablesOf(kind).view); }
+QString entries(EntryKind kind) {
+    return QLatin1String(store::tablesOf(kind).entries);
+}
+QString view(EntryKind kind) {
+    return QLatin1String(store::tablesOf(kind).view);
+}
 
 QList<NamedId> namedIds(store::Database& db, const QString& sql) {
     auto s = db.prepare(sql);
@@ -20,7 +24,8 @@ QList<NamedId> namedIds(store::Database& db, const QString& sql) {
 QString searchCondition(const EntrySearch& search) {
     QString where = QStringLiteral("s_date BETWEEN :from AND :to");
     if (!search.keyword.isEmpty())
-        where += QStringLiteral(" AND ") + store::containsKeyword(QStringLiteral("s_other || z_name || s_name || f_name"));
+        where +=
+            QStringLiteral(" AND ") + store::containsKeyword(QStringLiteral("s_other || z_name || s_name || f_name"));
     return where;
 }
 
@@ -40,7 +45,9 @@ void bindEntry(store::Statement& s, const Entry& e) {
 }
 } // namespace
 
-QList<NamedId> members(store::Database& db) { return namedIds(db, QStringLiteral("SELECT id, s_name FROM s_user ORDER BY id")); }
+QList<NamedId> members(store::Database& db) {
+    return namedIds(db, QStringLiteral("SELECT id, s_name FROM s_user ORDER BY id"));
+}
 
 QList<NamedId> accounts(store::Database& db) {
     return namedIds(db, QStringLiteral("SELECT id, z_name FROM s_zhanghu ORDER BY id"));
@@ -51,7 +58,7 @@ std::optional<Entry> loadEntry(store::Database& db, EntryKind kind, qint64 id) {
     s.bind(":id", id);
     if (!s.next())
         return std::nullopt;
-    return Entry{s.integer("f_fenleiid"), s.money("s_jine"),      s.integer("s_userid"),
+    return Entry{s.integer("f_fenleiid"), s.money("s_jine"),        s.integer("s_userid"),
                  s.text("s_other"),       s.integer("s_zhanghuid"), s.day("s_date")};
 }
 

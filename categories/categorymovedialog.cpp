@@ -22,6 +22,7 @@ Tf_flmove_dialog::Tf_flmove_dialog(ui::AppContext& ctx, qint64 MoveCategoryId, c
     saveAndContinueButton()->setText(QStringLiteral("保存"));
     saveAndContinueButton()->setAccessibleName(QStringLiteral("保存"));
     saveAndContinueButton()->setProperty("primary", true);
+    saveAndContinueButton()->setMinimumWidth(80);
 
     prompt_ = new QLabel(panel());
     prompt_->setObjectName(QStringLiteral("Label4"));
@@ -47,6 +48,8 @@ bool Tf_flmove_dialog::validate() {
     return false;
 }
 
-void Tf_flmove_dialog::write() { moveSubCategory(ctx_.db, kind_, id_, parents_->currentData().toLongLong()); }
+void Tf_flmove_dialog::write() {
+    moveSubCategory(ctx_.db, kind_, id_, parents_->currentData().toLongLong());
+}
 
 } // namespace categories

@@ -5,6 +5,7 @@
 #include "ui/messages.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QValidator>
 
 namespace categories {
@@ -47,6 +48,9 @@ Tf_fledit_dialog::Tf_fledit_dialog(ui::AppContext& ctx, qint64 RenameCategoryId,
     addRow(QStringLiteral("分类名称："), name_);
     name_->setText(RenameCategoryName);
     name_->setValidator(new TypingLimit(name_, 20));
+    setTabOrder(name_, closeButton());
+    setTabOrder(closeButton(), saveAndContinueButton());
+    setTabOrder(saveAndContinueButton(), saveButton());
     name_->setFocus();
 }
 
@@ -64,6 +68,8 @@ bool Tf_fledit_dialog::validate() {
     return false;
 }
 
-void Tf_fledit_dialog::write() { rename(ctx_.db, kind_, id_, name_->text()); }
+void Tf_fledit_dialog::write() {
+    rename(ctx_.db, kind_, id_, name_->text());
+}
 
 } // namespace categories

@@ -3,7 +3,9 @@
 namespace categories {
 
 namespace {
-QString table(EntryKind kind) { return QLatin1String(store::tablesOf(kind).categories); }
+QString table(EntryKind kind) {
+    return QLatin1String(store::tablesOf(kind).categories);
+}
 
 // Throws when an update or delete found no row: a change reported as done must have happened.
 void requireChanged(store::Database& db) {
@@ -91,7 +93,8 @@ void deleteTopLevel(store::Database& db, EntryKind kind, qint64 id) {
 
 void deleteSubCategory(store::Database& db, EntryKind kind, qint64 id) {
     store::Transaction tx(db);
-    db.prepare(QStringLiteral("DELETE FROM %1 WHERE f_fenleiid = :id").arg(QLatin1String(store::tablesOf(kind).entries)))
+    db.prepare(
+          QStringLiteral("DELETE FROM %1 WHERE f_fenleiid = :id").arg(QLatin1String(store::tablesOf(kind).entries)))
         .bind(":id", id)
         .exec();
     db.prepare(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(table(kind))).bind(":id", id).exec();

@@ -135,6 +135,9 @@ private slots:
         QVERIFY(!d.picker()->isVisible());
         QCOMPARE(QApplication::focusWidget(), d.date());
         QCOMPARE(d.note()->maxLength(), 80);
+        d.note()->setFocus();
+        QTest::keyClick(d.note(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("sSpeedButton5"));
         QCOMPARE(d.amount()->maxLength(), 14);
     }
 
@@ -155,8 +158,9 @@ private slots:
     void pickerTree() {
         Fixture f;
         f.t.addCategory(false, QStringLiteral("交通"));
-        const qint64 bus = f.t.addCategory(false, QStringLiteral("公交"), f.t.db().scalarInt(QStringLiteral(
-                                                                          "SELECT id FROM s_fl_z WHERE f_name='交通'")));
+        const qint64 bus =
+            f.t.addCategory(false, QStringLiteral("公交"),
+                            f.t.db().scalarInt(QStringLiteral("SELECT id FROM s_fl_z WHERE f_name='交通'")));
         Dialog d(f, EntryKind::Expense);
         QTest::keyClick(d.date(), Qt::Key_Tab);
         QVERIFY(d.picker()->isVisible());
@@ -204,11 +208,11 @@ private slots:
         QFETCH(int, days);
         Fixture f;
         const bool income = kind == EntryKind::Income;
-        const qint64 a = income ? f.salary : f.lunch;  // once, days - 1 ago
-        const qint64 b = income ? f.bonus : f.dinner;  // exactly `days` ago (not counted), today and tomorrow
+        const qint64 a = income ? f.salary : f.lunch; // once, days - 1 ago
+        const qint64 b = income ? f.bonus : f.dinner; // exactly `days` ago (not counted), today and tomorrow
         const qint64 parent = income ? f.work : f.food;
-        const qint64 c = f.t.addCategory(income, QStringLiteral("常用"), parent);   // three times today
-        const qint64 d = f.t.addCategory(income, QStringLiteral("过期"), parent);   // only `days` ago
+        const qint64 c = f.t.addCategory(income, QStringLiteral("常用"), parent); // three times today
+        const qint64 d = f.t.addCategory(income, QStringLiteral("过期"), parent); // only `days` ago
         f.t.addEntry(income, a, yuan("1"), Today.addDays(-(days - 1)));
         f.t.addEntry(income, b, yuan("1"), Today.addDays(-days));
         f.t.addEntry(income, b, yuan("1"), Today);
@@ -339,8 +343,8 @@ private slots:
         const bool income = kind == EntryKind::Income;
         const qint64 other = income ? f.bonus : f.dinner;
         const QString otherName = income ? QStringLiteral("奖金") : QStringLiteral("晚餐");
-        const qint64 id = f.t.addEntry(income, f.sub(kind), yuan("8.5"), QDate(2026, 3, 1), f.mum, f.bank,
-                                       QStringLiteral("旧备注"));
+        const qint64 id =
+            f.t.addEntry(income, f.sub(kind), yuan("8.5"), QDate(2026, 3, 1), f.mum, f.bank, QStringLiteral("旧备注"));
         Dialog d(f, kind, QString::number(id), f.subName(kind));
         QCOMPARE(d.category()->text(), f.subName(kind));
         QCOMPARE(d->chosenCategoryId(), QString::number(f.sub(kind)));

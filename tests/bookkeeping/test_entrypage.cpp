@@ -100,8 +100,10 @@ private slots:
         QTest::addColumn<EntryKind>("kind");
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("chartTitle");
-        QTest::newRow("expense") << EntryKind::Expense << QStringLiteral("付款人") << QStringLiteral("最近30天支出变动情况");
-        QTest::newRow("income") << EntryKind::Income << QStringLiteral("收款人") << QStringLiteral("最近30天收入变动情况");
+        QTest::newRow("expense") << EntryKind::Expense << QStringLiteral("付款人")
+                                 << QStringLiteral("最近30天支出变动情况");
+        QTest::newRow("income") << EntryKind::Income << QStringLiteral("收款人")
+                                << QStringLiteral("最近30天收入变动情况");
     }
     void layoutAndColumns() {
         QFETCH(EntryKind, kind);
@@ -169,8 +171,8 @@ private slots:
     void keyword_data() {
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QStringList>("found");
-        const QString a = QStringLiteral("早饭 with tea"), b = QStringLiteral("100%_sure"),
-                      c = QStringLiteral("pizza"), d = QStringLiteral("no account");
+        const QString a = QStringLiteral("早饭 with tea"), b = QStringLiteral("100%_sure"), c = QStringLiteral("pizza"),
+                      d = QStringLiteral("no account");
         QTest::newRow("empty: all") << QString() << QStringList{d, c, b, a};
         QTest::newRow("in the note") << QStringLiteral("早饭") << QStringList{a};
         QTest::newRow("account, Latin case") << QStringLiteral("bank") << QStringList{b};
@@ -277,6 +279,16 @@ private slots:
         QTest::qWait(1);
         QVERIFY(!dialogOpened);
         QVERIFY(f.msgs.shown.isEmpty());
+    }
+
+    void entryDeletedMeanwhileIsReportedAndTheListFollows() {
+        Fixture f;
+        f.add("1", Today, QStringLiteral("gone"));
+        f.open();
+        f.t.db().execScript(QStringLiteral("DELETE FROM s_zhichu"));
+        click(f.page.get(), "sSpeedButton4");
+        QCOMPARE(f.msgs.shown, QStringList{QStringLiteral("这条记录已不存在，可能已被删除。")});
+        QCOMPARE(f.grid()->rowCount(), 0);
     }
 
     // "修改" and a double click open the selected entry; "增加" opens an empty dialog; the list
