@@ -30,17 +30,10 @@ private:
 };
 } // namespace
 
-store::EntryKind kindFromCategoryTable(const ui::AppContext& ctx) {
-    const auto kind = store::kindOfCategoryTable(ctx.categoryTableName);
-    if (!kind)
-        throw store::DbError(QStringLiteral("未知的分类表：%1").arg(ctx.categoryTableName));
-    return *kind;
-}
-
 Tf_fledit_dialog::Tf_fledit_dialog(ui::AppContext& ctx, qint64 RenameCategoryId, const QString& RenameCategoryName,
                                    QWidget* parent)
-    : ui::RecordDialog(parent, QStringLiteral("分类名称修改")), ctx_(ctx), kind_(kindFromCategoryTable(ctx)),
-      id_(RenameCategoryId) {
+    : ui::RecordDialog(parent, QStringLiteral("分类名称修改")), ctx_(ctx),
+      kind_(kindOfCategoryTable(ctx.categoryTableName)), id_(RenameCategoryId) {
     setObjectName(QStringLiteral("Tf_fledit_dialog"));
     name_ = new QLineEdit(panel());
     name_->setObjectName(QStringLiteral("sEdit1"));

@@ -32,7 +32,4 @@ private:
     QLineEdit* name_; // sEdit1
 };
 
-// The kind named by ctx.categoryTableName; throws when it names no category table.
-store::EntryKind kindFromCategoryTable(const ui::AppContext& ctx);
-
 } // namespace categories

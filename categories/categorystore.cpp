@@ -14,6 +14,13 @@ void requireChanged(store::Database& db) {
 }
 } // namespace
 
+EntryKind kindOfCategoryTable(const QString& categoryTableName) {
+    const auto kind = store::kindOfCategoryTable(categoryTableName);
+    if (!kind)
+        throw store::DbError(QStringLiteral("未知的分类表：%1").arg(categoryTableName));
+    return *kind;
+}
+
 QList<CategoryName> topLevelCategories(store::Database& db, EntryKind kind) {
     auto s = topLevelQuery(db, kind);
     QList<CategoryName> list;

@@ -302,6 +302,17 @@ private slots:
         QCOMPARE(f.countNamed("s_fl_z", QStringLiteral("餐饮")), 1);
     }
 
+    void renameAndMoveServeOnlyCategoryTables() {
+        Fixture f;
+        for (const char* table : {"", "s_user", "s_fl_z; DROP TABLE s_user"}) {
+            f.ctx.categoryTableName = QString::fromLatin1(table);
+            QVERIFY_THROWS_EXCEPTION(store::DbError, Tf_fledit_dialog(f.ctx, f.lunch, QStringLiteral("午餐"), nullptr));
+            QVERIFY_THROWS_EXCEPTION(store::DbError, Tf_flmove_dialog(f.ctx, f.lunch, QStringLiteral("午餐"),
+                                                                      QStringLiteral("餐饮"), nullptr));
+        }
+        QCOMPARE(f.t.count(QStringLiteral("s_user")), 0);
+    }
+
     void moveDialog() {
         Fixture f;
         f.ctx.categoryTableName = QStringLiteral("s_fl_z");
