@@ -1,5 +1,4 @@
 #include "categorymovedialog.h"
-#include "categoryrenamedialog.h"
 #include "categorystore.h"
 
 #include "ui/appcontext.h"
@@ -14,14 +13,15 @@ namespace categories {
 
 Tf_flmove_dialog::Tf_flmove_dialog(ui::AppContext& ctx, qint64 MoveCategoryId, const QString& MoveCategoryName,
                                    const QString& MoveCurrentParentName, QWidget* parent)
-    : ui::RecordDialog(parent, QStringLiteral("小分类移动")), ctx_(ctx), kind_(kindFromCategoryTable(ctx)),
-      id_(MoveCategoryId) {
+    : ui::RecordDialog(parent, QStringLiteral("小分类移动")), ctx_(ctx),
+      kind_(kindOfCategoryTable(ctx.categoryTableName)), id_(MoveCategoryId) {
     setObjectName(QStringLiteral("Tf_flmove_dialog"));
     // Two buttons: "关闭" (sSpeedButton5) and "保存" (sSpeedButton2), which keeps the dialog open.
     saveButton()->hide();
     saveAndContinueButton()->setText(QStringLiteral("保存"));
     saveAndContinueButton()->setAccessibleName(QStringLiteral("保存"));
     saveAndContinueButton()->setProperty("primary", true);
+    saveAndContinueButton()->setMinimumWidth(80);
 
     prompt_ = new QLabel(panel());
     prompt_->setObjectName(QStringLiteral("Label4"));
@@ -47,6 +47,8 @@ bool Tf_flmove_dialog::validate() {
     return false;
 }
 
-void Tf_flmove_dialog::write() { moveSubCategory(ctx_.db, kind_, id_, parents_->currentData().toLongLong()); }
+void Tf_flmove_dialog::write() {
+    moveSubCategory(ctx_.db, kind_, id_, parents_->currentData().toLongLong());
+}
 
 } // namespace categories

@@ -5,6 +5,7 @@
 #include "ui/messages.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QValidator>
 
 namespace categories {
@@ -29,17 +30,10 @@ private:
 };
 } // namespace
 
-store::EntryKind kindFromCategoryTable(const ui::AppContext& ctx) {
-    const auto kind = store::kindOfCategoryTable(ctx.categoryTableName);
-    if (!kind)
-        throw store::DbError(QStringLiteral("未知的分类表：%1").arg(ctx.categoryTableName));
-    return *kind;
-}
-
 Tf_fledit_dialog::Tf_fledit_dialog(ui::AppContext& ctx, qint64 RenameCategoryId, const QString& RenameCategoryName,
                                    QWidget* parent)
-    : ui::RecordDialog(parent, QStringLiteral("分类名称修改")), ctx_(ctx), kind_(kindFromCategoryTable(ctx)),
-      id_(RenameCategoryId) {
+    : ui::RecordDialog(parent, QStringLiteral("分类名称修改")), ctx_(ctx),
+      kind_(kindOfCategoryTable(ctx.categoryTableName)), id_(RenameCategoryId) {
     setObjectName(QStringLiteral("Tf_fledit_dialog"));
     name_ = new QLineEdit(panel());
     name_->setObjectName(QStringLiteral("sEdit1"));
@@ -47,6 +41,9 @@ Tf_fledit_dialog::Tf_fledit_dialog(ui::AppContext& ctx, qint64 RenameCategoryId,
     addRow(QStringLiteral("分类名称："), name_);
     name_->setText(RenameCategoryName);
     name_->setValidator(new TypingLimit(name_, 20));
+    setTabOrder(name_, closeButton());
+    setTabOrder(closeButton(), saveAndContinueButton());
+    setTabOrder(saveAndContinueButton(), saveButton());
     name_->setFocus();
 }
 
@@ -64,6 +61,8 @@ bool Tf_fledit_dialog::validate() {
     return false;
 }
 
-void Tf_fledit_dialog::write() { rename(ctx_.db, kind_, id_, name_->text()); }
+void Tf_fledit_dialog::write() {
+    rename(ctx_.db, kind_, id_, name_->text());
+}
 
 } // namespace categories

@@ -19,8 +19,7 @@ class Tf_fledit_dialog : public ui::RecordDialog {
 public:
     // RenameCategoryId and RenameCategoryName: the category to rename and its current name, which
     // the name field sEdit1 shows (in full, even beyond the 20 characters the user may type).
-    Tf_fledit_dialog(ui::AppContext& ctx, qint64 RenameCategoryId, const QString& RenameCategoryName,
-                     QWidget* parent);
+    Tf_fledit_dialog(ui::AppContext& ctx, qint64 RenameCategoryId, const QString& RenameCategoryName, QWidget* parent);
 
 protected:
     bool validate() override;
@@ -32,8 +31,5 @@ private:
     qint64 id_;
     QLineEdit* name_; // sEdit1
 };
-
-// The kind named by ctx.categoryTableName; throws when it names no category table.
-store::EntryKind kindFromCategoryTable(const ui::AppContext& ctx);
 
 } // namespace categories

@@ -3,7 +3,9 @@
 namespace categories {
 
 namespace {
-QString table(EntryKind kind) { return QLatin1String(store::tablesOf(kind).categories); }
+QString table(EntryKind kind) {
+    return QLatin1String(store::tablesOf(kind).categories);
+}
 
 // Throws when an update or delete found no row: a change reported as done must have happened.
 void requireChanged(store::Database& db) {
@@ -11,6 +13,13 @@ void requireChanged(store::Database& db) {
         throw store::DbError(QStringLiteral("该分类已不存在，可能已被删除。"));
 }
 } // namespace
+
+EntryKind kindOfCategoryTable(const QString& categoryTableName) {
+    const auto kind = store::kindOfCategoryTable(categoryTableName);
+    if (!kind)
+        throw store::DbError(QStringLiteral("未知的分类表：%1").arg(categoryTableName));
+    return *kind;
+}
 
 QList<CategoryName> topLevelCategories(store::Database& db, EntryKind kind) {
     auto s = topLevelQuery(db, kind);
@@ -91,7 +100,8 @@ void deleteTopLevel(store::Database& db, EntryKind kind, qint64 id) {
 
 void deleteSubCategory(store::Database& db, EntryKind kind, qint64 id) {
     store::Transaction tx(db);
-    db.prepare(QStringLiteral("DELETE FROM %1 WHERE f_fenleiid = :id").arg(QLatin1String(store::tablesOf(kind).entries)))
+    db.prepare(
+          QStringLiteral("DELETE FROM %1 WHERE f_fenleiid = :id").arg(QLatin1String(store::tablesOf(kind).entries)))
         .bind(":id", id)
         .exec();
     db.prepare(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(table(kind))).bind(":id", id).exec();

@@ -18,6 +18,10 @@ struct CategoryName {
     QString name;
 };
 
+// The kind whose category table is named `categoryTableName` ("s_fl_s" or "s_fl_z", as the system
+// page hands it to the category page); throws for any other text.
+EntryKind kindOfCategoryTable(const QString& categoryTableName);
+
 // Top-level categories (f_id = 0) in the database's natural order.
 QList<CategoryName> topLevelCategories(store::Database& db, EntryKind kind);
 // Lists for grids: columns id, f_id and f_name, natural order.

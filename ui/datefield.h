@@ -22,6 +22,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Tab leaves the field at once instead of stepping through year, month and day.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
 
 } // namespace ui

@@ -24,7 +24,9 @@ template <typename T> T* child(QWidget* w, const char* name) {
     return c;
 }
 
-void click(QWidget* w, const char* button) { QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton); }
+void click(QWidget* w, const char* button) {
+    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
+}
 
 void showActive(QWidget* w) {
     w->show();
@@ -32,8 +34,15 @@ void showActive(QWidget* w) {
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
+// The tests need no durability on disk: without a sync per statement they run several times faster.
+bool noSync(TestDb& t) {
+    t.db().execScript(QStringLiteral("PRAGMA synchronous = OFF"));
+    return true;
+}
+
 struct Fixture {
     TestDb t;
+    bool quick = noSync(t); // before the inserts below
     ui::AppContext ctx{t.db(), t.settings()};
     MsgRecorder msgs;
     qint64 food = t.addCategory(false, QStringLiteral("餐饮"));
@@ -45,8 +54,8 @@ struct Fixture {
         return t.db().scalarInt(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QLatin1String(table), where));
     }
     qint64 countNamed(const char* table, const QString& name) {
-        auto s = t.db().prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE f_name = :n COLLATE BINARY")
-                                    .arg(QLatin1String(table)));
+        auto s = t.db().prepare(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE f_name = :n COLLATE BINARY").arg(QLatin1String(table)));
         s.bind(":n", name);
         s.next();
         return s.integer(0);
@@ -87,15 +96,15 @@ private slots:
             QTest::addRow("%sempty", tab) << top << false << QString() << empty;
             QTest::addRow("%sblanks only", tab) << top << false << QStringLiteral("   ") << empty;
             QTest::addRow("%sduplicate before empty", tab) << top << false << QStringLiteral("  ") << dup;
-            QTest::addRow("%sblanks kept", tab) << top << false << QStringLiteral(" 早 餐 ")
-                                                << (top ? QStringLiteral("添加分类-大类成功！")
-                                                        : QStringLiteral("添加分类-小类成功！"));
-            QTest::addRow("%sexpense name in income", tab) << top << true << QStringLiteral("餐饮")
-                                                           << (top ? QStringLiteral("添加分类-大类成功！")
-                                                                   : QStringLiteral("添加分类-小类成功！"));
-            QTest::addRow("%squote, percent, emoji", tab) << top << false << QStringLiteral("it's 100% 🍜")
-                                                          << (top ? QStringLiteral("添加分类-大类成功！")
-                                                                  : QStringLiteral("添加分类-小类成功！"));
+            QTest::addRow("%sblanks kept", tab)
+                << top << false << QStringLiteral(" 早 餐 ")
+                << (top ? QStringLiteral("添加分类-大类成功！") : QStringLiteral("添加分类-小类成功！"));
+            QTest::addRow("%sexpense name in income", tab)
+                << top << true << QStringLiteral("餐饮")
+                << (top ? QStringLiteral("添加分类-大类成功！") : QStringLiteral("添加分类-小类成功！"));
+            QTest::addRow("%squote, percent, emoji", tab)
+                << top << false << QStringLiteral("it's 100% 🍜")
+                << (top ? QStringLiteral("添加分类-大类成功！") : QStringLiteral("添加分类-小类成功！"));
         }
     }
     void addChecks() {
@@ -163,8 +172,9 @@ private slots:
         child<QTabWidget>(&income, "sPageControl1")->setCurrentIndex(1);
         child<QLineEdit>(&income, "sEdit1")->setText(QStringLiteral("理财"));
         click(&income, "sSpeedButton1");
-        QCOMPARE(f.msgs.shown, (QStringList{QStringLiteral("添加分类-大类成功！"), QStringLiteral("添加分类-小类成功！"),
-                                            QStringLiteral("添加分类-大类成功！")}));
+        QCOMPARE(f.msgs.shown,
+                 (QStringList{QStringLiteral("添加分类-大类成功！"), QStringLiteral("添加分类-小类成功！"),
+                              QStringLiteral("添加分类-大类成功！")}));
         QCOMPARE(f.t.count(QStringLiteral("s_yushuan")), 3);
     }
 
@@ -197,8 +207,8 @@ private slots:
         child<QLineEdit>(&dlg, "sEdit2")->setText(QStringLiteral("房租"));
         click(&dlg, "sSpeedButton2");
         QCOMPARE(parents->currentText(), QStringLiteral("居住"));
-        QCOMPARE(f.count("s_fl_z", QStringLiteral("f_name='房租' AND f_id=(SELECT id FROM s_fl_z WHERE f_name='居住')")),
-                 1);
+        QCOMPARE(
+            f.count("s_fl_z", QStringLiteral("f_name='房租' AND f_id=(SELECT id FROM s_fl_z WHERE f_name='居住')")), 1);
         click(&dlg, "sSpeedButton3");
         QVERIFY(!dlg.isVisible());
     }
@@ -224,8 +234,8 @@ private slots:
         const QString ok = QStringLiteral("保存成功！");
         QTest::newRow("own name") << QStringLiteral("午餐") << ok << QStringLiteral("午餐");
         QTest::newRow("new name") << QStringLiteral("中餐") << ok << QStringLiteral("中餐");
-        QTest::newRow("top-level's name") << QStringLiteral("交通") << QStringLiteral("错误：分类名称不能重复！")
-                                          << QStringLiteral("午餐");
+        QTest::newRow("top-level's name")
+            << QStringLiteral("交通") << QStringLiteral("错误：分类名称不能重复！") << QStringLiteral("午餐");
         QTest::newRow("income name allowed") << QStringLiteral("工资收入") << ok << QStringLiteral("工资收入");
         QTest::newRow("empty") << QString() << QStringLiteral("请输入分类名称") << QStringLiteral("午餐");
         QTest::newRow("blanks accepted") << QStringLiteral("   ") << ok << QStringLiteral("   ");
@@ -263,7 +273,11 @@ private slots:
         Fixture f;
         f.ctx.categoryTableName = QStringLiteral("s_fl_z");
         const QString longName = QString(30, QChar(u'长'));
-        f.t.db().prepare(QStringLiteral("UPDATE s_fl_z SET f_name=:n WHERE id=:id")).bind(":n", longName).bind(":id", f.lunch).exec();
+        f.t.db()
+            .prepare(QStringLiteral("UPDATE s_fl_z SET f_name=:n WHERE id=:id"))
+            .bind(":n", longName)
+            .bind(":id", f.lunch)
+            .exec();
         Tf_fledit_dialog dlg(f.ctx, f.lunch, longName, nullptr);
         showActive(&dlg);
         auto* edit = child<QLineEdit>(&dlg, "sEdit1");
@@ -286,6 +300,17 @@ private slots:
         click(&dlg, "sSpeedButton4");
         QCOMPARE(f.countNamed("s_fl_s", QStringLiteral("餐饮")), 1);
         QCOMPARE(f.countNamed("s_fl_z", QStringLiteral("餐饮")), 1);
+    }
+
+    void renameAndMoveServeOnlyCategoryTables() {
+        Fixture f;
+        for (const char* table : {"", "s_user", "s_fl_z; DROP TABLE s_user"}) {
+            f.ctx.categoryTableName = QString::fromLatin1(table);
+            QVERIFY_THROWS_EXCEPTION(store::DbError, Tf_fledit_dialog(f.ctx, f.lunch, QStringLiteral("午餐"), nullptr));
+            QVERIFY_THROWS_EXCEPTION(store::DbError, Tf_flmove_dialog(f.ctx, f.lunch, QStringLiteral("午餐"),
+                                                                      QStringLiteral("餐饮"), nullptr));
+        }
+        QCOMPARE(f.t.count(QStringLiteral("s_user")), 0);
     }
 
     void moveDialog() {

@@ -1,0 +1,71 @@
+#include "categoryfield.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace bookkeeping {
+
+namespace {
+QIcon dropIcon() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2E, 0x7D, 0x6B));
+    const QPointF arrow[] = {{3.5, 6}, {12.5, 6}, {8, 11}};
+    p.drawPolygon(arrow, 3);
+    return QIcon(pm);
+}
+
+bool movesFocus(const QKeyEvent* k) {
+    return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+}
+} // namespace
+
+CategoryField::CategoryField(QWidget* parent) : QLineEdit(parent) {
+    setObjectName(QStringLiteral("sComboEdit1"));
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setAcceptDrops(false);
+    QAction* drop = addAction(dropIcon(), QLineEdit::TrailingPosition);
+    drop->setObjectName(QStringLiteral("pickerAction"));
+    drop->setToolTip(QStringLiteral("选择分类"));
+    connect(drop, &QAction::triggered, this, &CategoryField::pickerRequested);
+}
+
+void CategoryField::keyPressEvent(QKeyEvent* e) {
+    if (movesFocus(e))
+        QLineEdit::keyPressEvent(e);
+    else
+        e->accept();
+}
+
+void CategoryField::keyReleaseEvent(QKeyEvent* e) {
+    e->accept();
+}
+
+void CategoryField::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+}
+
+void CategoryField::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // Coming back to the window (after a message box, say) is not the user entering the field.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        emit pickerRequested();
+}
+
+bool CategoryField::event(QEvent* e) {
+    // Shortcuts such as Ctrl+V, Ctrl+X or Delete must not reach the text either.
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
+    return QLineEdit::event(e);
+}
+
+} // namespace bookkeeping

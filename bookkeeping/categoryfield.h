@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace bookkeeping {
+
+// The entry dialog's category field: shows the chosen sub-category's name and cannot be typed
+// into, cleared or changed with keys (Tab still moves on); its context menu is suppressed. When it
+// receives the focus, and when its drop button is clicked, it asks for the category picker.
+class CategoryField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CategoryField(QWidget* parent);
+
+signals:
+    void pickerRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    bool event(QEvent* e) override;
+};
+
+} // namespace bookkeeping

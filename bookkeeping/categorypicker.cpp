@@ -1,0 +1,102 @@
+#include "categorypicker.h"
+#include "entrykindtraits.h"
+#include "entrystore.h"
+
+#include "categories/categorystore.h"
+#include "store/day.h"
+#include "ui/appcontext.h"
+#include "ui/datagrid.h"
+#include "ui/guard.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace bookkeeping {
+
+namespace {
+const char* const ShowAll = "全部显示";
+
+ui::DataGrid* nameGrid(QWidget* parent, const QString& objectName) {
+    auto* grid = new ui::DataGrid(parent, objectName);
+    grid->setColumns({{QStringLiteral("f_name"), QStringLiteral("小类名称"), ui::ColumnKind::Text, 100}});
+    grid->view()->setAccessibleName(QStringLiteral("小类名称"));
+    return grid;
+}
+} // namespace
+
+CategoryPicker::CategoryPicker(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent)
+    : QTabWidget(parent), ctx_(ctx), kind_(kind) {
+    setObjectName(QStringLiteral("sPageControl1"));
+
+    auto* tree = new QWidget;
+    tree->setObjectName(QStringLiteral("sTabSheet1"));
+    parents_ = new QComboBox(tree);
+    parents_->setObjectName(QStringLiteral("sComboBox1"));
+    parents_->setEditable(false);
+    parents_->setAccessibleName(QStringLiteral("大类"));
+    create_ = new QPushButton(QStringLiteral("创建新分类"), tree);
+    create_->setObjectName(QStringLiteral("sSpeedButton3"));
+    create_->setAccessibleName(create_->text());
+    create_->setAutoDefault(false);
+    create_->setCursor(Qt::PointingHandCursor);
+    all_ = nameGrid(tree, QStringLiteral("DBGridEh1"));
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    top->addWidget(parents_, 1);
+    top->addWidget(create_);
+    auto* tv = new QVBoxLayout(tree);
+    tv->setContentsMargins(3, 3, 3, 3);
+    tv->setSpacing(3);
+    tv->addLayout(top);
+    tv->addWidget(all_, 1);
+    addTab(tree, QStringLiteral("分类"));
+
+    auto* recent = new QWidget;
+    recent->setObjectName(QStringLiteral("sTabSheet2"));
+    frequent_ = nameGrid(recent, QStringLiteral("DBGridEh2"));
+    auto* rv = new QVBoxLayout(recent);
+    rv->setContentsMargins(0, 0, 0, 0);
+    rv->addWidget(frequent_);
+    addTab(recent, QStringLiteral("常用"));
+
+    connect(parents_, &QComboBox::currentIndexChanged, this, [this] { ui::guard(this, [&] { showSubCategories(); }); });
+    connect(create_, &QPushButton::clicked, this, &CategoryPicker::createCategoryRequested);
+    for (auto [grid, idField] : {std::pair{all_, "id"}, std::pair{frequent_, "f_fenleiid"}}) {
+        connect(grid->view(), &QTableView::clicked, this,
+                [this, grid, idField](const QModelIndex& i) { choose(grid, i.row(), idField); });
+        connect(grid->view(), &QTableView::activated, this,
+                [this, grid, idField](const QModelIndex& i) { choose(grid, i.row(), idField); });
+    }
+}
+
+void CategoryPicker::open() {
+    all_->setQuery(categories::allSubCategoriesQuery(ctx_.db, kind_));
+    frequent_->setQuery(frequentCategoriesQuery(ctx_.db, kind_, store::Clock::today(), traitsOf(kind_).frequentDays));
+    show();
+    raise();
+    const QSignalBlocker block(parents_); // the list already shows every sub-category
+    parents_->clear();
+    parents_->addItem(QString::fromUtf8(ShowAll));
+    for (const categories::CategoryName& c : categories::topLevelCategories(ctx_.db, kind_))
+        parents_->addItem(c.name, c.id);
+    parents_->setCurrentIndex(0);
+}
+
+void CategoryPicker::showSubCategories() {
+    if (parents_->currentIndex() <= 0)
+        all_->setQuery(categories::allSubCategoriesQuery(ctx_.db, kind_));
+    else
+        all_->setQuery(categories::subCategoriesQuery(ctx_.db, kind_, parents_->currentData().toLongLong()));
+}
+
+void CategoryPicker::choose(ui::DataGrid* grid, int row, const char* idField) {
+    if (row < 0 || row >= grid->rowCount())
+        return;
+    emit chosen(grid->model()->integer(row, QLatin1String(idField)),
+                grid->model()->text(row, QStringLiteral("f_name")));
+}
+
+} // namespace bookkeeping

@@ -1,0 +1,167 @@
+#include "entrydialog.h"
+#include "categoryfield.h"
+#include "categorypicker.h"
+#include "entrykindtraits.h"
+#include "entrystore.h"
+
+#include "store/day.h"
+#include "ui/amountfield.h"
+#include "ui/appcontext.h"
+#include "ui/datefield.h"
+#include "ui/guard.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+namespace bookkeeping {
+
+namespace {
+std::optional<qint64> idFromText(const QString& text) {
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+void selectId(QComboBox* box, qint64 id) {
+    box->setCurrentIndex(box->findData(id));
+}
+} // namespace
+
+EntryDialog::EntryDialog(ui::AppContext& ctx, store::EntryKind kind, const QString& EditingEntryId,
+                         const QString& EditingEntryCategoryName, QWidget* parent)
+    : ui::RecordDialog(parent, QString::fromUtf8(traitsOf(kind).dialogCaption)), ctx_(ctx), kind_(kind),
+      editingEntryId_(EditingEntryId) {
+    const EntryKindTraits& traits = traitsOf(kind);
+    setObjectName(QString::fromUtf8(traits.dialogClass));
+    form()->setVerticalSpacing(5);
+
+    date_ = new ui::DateField(panel(), QStringLiteral("sDateEdit2"));
+    category_ = new CategoryField(panel());
+    amount_ = new ui::AmountField(panel(), 14, QStringLiteral("sCalcEdit1"));
+    member_ = new QComboBox(panel());
+    member_->setObjectName(QStringLiteral("sDBLookupComboBox1"));
+    account_ = new QComboBox(panel());
+    account_->setObjectName(QStringLiteral("sDBLookupComboBox3"));
+    for (QComboBox* box : {member_, account_})
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    note_ = new QLineEdit(panel());
+    note_->setObjectName(QStringLiteral("sEdit2"));
+    note_->setMaxLength(80);
+    addRow(QStringLiteral("日  期："), date_);
+    addRow(QStringLiteral("分  类："), category_);
+    addRow(QStringLiteral("金  额："), amount_);
+    addRow(QString::fromUtf8(traits.memberLabel), member_);
+    addRow(QStringLiteral("账  户："), account_);
+    addRow(QStringLiteral("备  注："), note_);
+
+    // The frame's buttons were made first: put them after the fields in the Tab order.
+    QWidget* order[] = {
+        date_, category_, amount_, member_, account_, note_, closeButton(), saveAndContinueButton(), saveButton()};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    picker_ = new CategoryPicker(ctx, kind, this);
+    picker_->setGeometry(224, 16, 257, 217);
+    picker_->hide();
+
+    connect(category_, &CategoryField::pickerRequested, this, [this] { ui::guard(this, [&] { openPicker(); }); });
+    connect(picker_, &CategoryPicker::chosen, this, &EntryDialog::choose);
+    connect(picker_, &CategoryPicker::createCategoryRequested, this,
+            [this] { ui::guard(this, [&] { createCategory(); }); });
+
+    fillChoices();
+    if (!editingEntryId_.isEmpty()) {
+        loadEntry();
+        category_->setText(EditingEntryCategoryName);
+    }
+    date_->setFocus();
+}
+
+void EntryDialog::fillChoices() {
+    for (const NamedId& m : members(ctx_.db))
+        member_->addItem(m.name, m.id);
+    for (const NamedId& a : accounts(ctx_.db))
+        account_->addItem(a.name, a.id);
+    member_->setCurrentIndex(member_->count() > 0 ? 0 : -1);
+    account_->setCurrentIndex(account_->count() > 0 ? 0 : -1);
+}
+
+void EntryDialog::loadEntry() {
+    const auto id = idFromText(editingEntryId_);
+    const auto entry = id ? bookkeeping::loadEntry(ctx_.db, kind_, *id) : std::nullopt;
+    if (!entry)
+        throw store::DbError(QStringLiteral("这条记录已不存在，可能已被删除。"));
+    note_->setText(entry->note);
+    date_->setDay(entry->day);
+    amount_->setValue(entry->amount);
+    selectId(member_, entry->memberId);
+    selectId(account_, entry->accountId); // an account deleted since shows nothing and must be chosen again
+    chosenCategoryId_ = QString::number(entry->categoryId);
+}
+
+void EntryDialog::openPicker() {
+    picker_->open();
+}
+
+void EntryDialog::createCategory() {
+    std::unique_ptr<QDialog> dialog(traitsOf(kind_).makeAddCategoryDialog(ctx_, this));
+    dialog->exec();
+    openPicker();
+}
+
+void EntryDialog::choose(qint64 id, const QString& name) {
+    category_->setText(name);
+    chosenCategoryId_ = QString::number(id);
+    amount_->setFocus();
+    picker_->hide();
+}
+
+bool EntryDialog::refuse(QWidget* field, const QString& text) {
+    ui::msg::info(this, text);
+    field->setFocus();
+    return false;
+}
+
+bool EntryDialog::validate() {
+    if (chosenCategoryId_.isEmpty()) {
+        refuse(category_, QStringLiteral("请选择分类小类！"));
+        if (!picker_->isVisible())
+            openPicker(); // the field may have kept the focus, so entering it did not open the picker
+        return false;
+    }
+    if (amount_->isEmpty() || !amount_->value())
+        return refuse(amount_, QStringLiteral("请输入金额！"));
+    if (member_->count() == 0)
+        return refuse(member_, QStringLiteral("还没有家庭成员，请先在【用户设置】-【家庭成员】里添加！"));
+    if (member_->currentIndex() < 0)
+        return refuse(member_, QStringLiteral("请选择%1！").arg(QString::fromUtf8(traitsOf(kind_).memberColumn)));
+    if (account_->count() == 0)
+        return refuse(account_, QStringLiteral("还没有账户，请先在【账户信息】里添加账户！"));
+    if (account_->currentIndex() < 0)
+        return refuse(account_, QStringLiteral("请选择账户！"));
+    return true;
+}
+
+void EntryDialog::write() {
+    const Entry e{chosenCategoryId_.toLongLong(),       *amount_->value(),
+                  member_->currentData().toLongLong(),  note_->text(),
+                  account_->currentData().toLongLong(), date_->day()};
+    if (const auto id = idFromText(editingEntryId_))
+        updateEntry(ctx_.db, kind_, *id, e);
+    else
+        insertEntry(ctx_.db, kind_, e);
+}
+
+void EntryDialog::afterSaved() {
+    editingEntryId_.clear(); // any further save from this dialog adds a new entry
+    amount_->reset();
+    chosenCategoryId_.clear();
+    note_->clear();
+    category_->clear();
+}
+
+} // namespace bookkeeping
