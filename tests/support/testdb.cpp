@@ -15,6 +15,8 @@ TestDb::TestDb(Content content) {
         store::createSchema(*db_);
         db_->execScript(QStringLiteral("INSERT INTO sys_sys (id, isuser, ispwd, isji) VALUES (1, '', '', 0)"));
     }
+    // A test's database lives as long as the test: no need to wait for the disk after each statement.
+    db_->execScript(QStringLiteral("PRAGMA synchronous = OFF"));
 }
 
 QString TestDb::path() const { return QDir(dir_.path()).filePath(QStringLiteral("mxq.dll")); }
