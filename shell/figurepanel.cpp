@@ -5,10 +5,10 @@
 #include "ui/skin.h"
 
 #include <QFontMetrics>
-#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace shell {
 
@@ -34,7 +34,9 @@ FigurePanel::FigurePanel(const QString& objectName, const QString& heading, cons
     }
 }
 
-QLabel* FigurePanel::figure(const QString& objectName) const { return findChild<QLabel*>(objectName); }
+QLabel* FigurePanel::figure(const QString& objectName) const {
+    return findChild<QLabel*>(objectName);
+}
 
 QRect FigurePanel::captionRect(const Row& row) const {
     const int half = width() / 2;

@@ -33,7 +33,9 @@ HelpMenu::HelpMenu(store::Settings& settings, QWidget* window)
     add("官方网站", &HelpMenu::openWebSite);
 }
 
-void HelpMenu::popup(QPoint globalPos) { menu_->popup(globalPos); }
+void HelpMenu::popup(QPoint globalPos) {
+    menu_->popup(globalPos);
+}
 
 void HelpMenu::checkForUpdate() {
     const QUrl url(store::appsettings::updateCheckUrl(settings_));
@@ -51,8 +53,12 @@ void HelpMenu::checkForUpdate() {
     }
 }
 
-void HelpMenu::openHelp() { QDesktopServices::openUrl(QUrl(store::appsettings::helpUrl(settings_))); }
+void HelpMenu::openHelp() {
+    QDesktopServices::openUrl(QUrl(store::appsettings::helpUrl(settings_)));
+}
 
-void HelpMenu::openWebSite() { QDesktopServices::openUrl(QUrl(store::appsettings::webSiteUrl(settings_))); }
+void HelpMenu::openWebSite() {
+    QDesktopServices::openUrl(QUrl(store::appsettings::webSiteUrl(settings_)));
+}
 
 } // namespace shell

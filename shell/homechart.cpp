@@ -3,12 +3,13 @@
 #include "artwork.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSet>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -23,14 +24,19 @@ namespace {
 const QColor palette[] = {QColor(0x2E, 0x7D, 0x6B), QColor(0xF2, 0xA5, 0x41), QColor(0xD9, 0x53, 0x4F),
                           QColor(0x4A, 0x90, 0xC2), QColor(0x8E, 0x6C, 0xB8), QColor(0x5B, 0xB5, 0x9A),
                           QColor(0xC9, 0xA2, 0x27), QColor(0xE0, 0x7A, 0x8F)};
-QColor colourOf(qsizetype i) { return palette[i % std::size(palette)]; }
+QColor colourOf(qsizetype i) {
+    return palette[i % std::size(palette)];
+}
 
 // Chart values are for drawing only; the texts shown come from Money.
-double plot(Money m) { return double(m.units()) / Money::Scale; }
+double plot(Money m) {
+    return double(m.units()) / Money::Scale;
+}
 
 QValueAxis* valueAxis(double top) {
     auto* axis = new QValueAxis;
     axis->setRange(0, top > 0 ? top * 1.15 : 1);
+    axis->applyNiceNumbers();
     axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->setLabelsFont(art::font(10));
     axis->setGridLineColor(QColor(0xE6, 0xEE, 0xEB));
@@ -49,7 +55,10 @@ QBarCategoryAxis* categoryAxis(const QStringList& labels) {
 HomeChart::HomeChart(QWidget* parent) : QChartView(parent) {
     setObjectName(QStringLiteral("DBChart1"));
     setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(Qt::white);
     auto* c = chart();
+    c->setBackgroundBrush(Qt::white);
     c->legend()->hide();
     c->setAnimationOptions(QChart::NoAnimation);
     c->setBackgroundRoundness(0);
@@ -111,6 +120,7 @@ void HomeChart::showBars(const QList<home::ChartPoint>& points) {
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(15); // every cent of the value, not six digits
     chart()->addSeries(series);
     auto* x = categoryAxis(labels);
     auto* y = valueAxis(top);
@@ -147,6 +157,7 @@ void HomeChart::showMembers(const QList<home::MemberSums>& members) {
     series->append(income);
     series->append(expense);
     series->setLabelsVisible(true);
+    series->setLabelsPrecision(15);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart()->addSeries(series);
     auto* x = categoryAxis(labels);
@@ -168,11 +179,6 @@ void HomeChart::showLine(const QList<home::ChartPoint>& points) {
     series->setColor(QColor(0xD9, 0x53, 0x4F));
     series->setPointsVisible(true);
     series->setMarkerSize(6);
-    // values over every point only while they stay readable
-    series->setPointLabelsVisible(points.size() <= 31);
-    series->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    series->setPointLabelsFont(art::font(10));
-    series->setPointLabelsColor(QColor(0xC0, 0x39, 0x2B));
     auto* x = new QCategoryAxis;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setLabelsFont(art::font(10));
@@ -192,6 +198,25 @@ void HomeChart::showLine(const QList<home::ChartPoint>& points) {
     chart()->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+    // The value over every point, while they stay readable. A line series writes its values
+    // with six digits only; one invisible point per value carries the exact text instead.
+    if (points.size() > 31)
+        return;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        auto* mark = new QScatterSeries;
+        mark->append(double(i), plot(points[i].value));
+        mark->setMarkerSize(18); // keeps the text clear of the visible point
+        mark->setColor(Qt::transparent);
+        mark->setBorderColor(Qt::transparent);
+        mark->setPointLabelsFormat(points[i].value.toPlain());
+        mark->setPointLabelsVisible(true);
+        mark->setPointLabelsClipping(false);
+        mark->setPointLabelsFont(art::font(10));
+        mark->setPointLabelsColor(QColor(0xC0, 0x39, 0x2B));
+        chart()->addSeries(mark);
+        mark->attachAxis(x);
+        mark->attachAxis(y);
+    }
 }
 
 } // namespace shell

@@ -17,8 +17,12 @@ SideNames names(Side side) {
     return side == Side::Income ? SideNames{"s_shouru", "v_shouru"} : SideNames{"s_zhichu", "v_zhichu"};
 }
 
-QDate yearStart(int year) { return QDate(year, 1, 1); }
-QDate yearEnd(int year) { return QDate(year, 12, 31); }
+QDate yearStart(int year) {
+    return QDate(year, 1, 1);
+}
+QDate yearEnd(int year) {
+    return QDate(year, 12, 31);
+}
 
 QList<ChartPoint> points(store::Statement& s) {
     QList<ChartPoint> out;
@@ -36,8 +40,8 @@ Money monthSum(store::Database& db, Side side, const QDate& day) {
 }
 
 Totals totalsAllTime(store::Database& db) {
-    auto s = db.prepare(QStringLiteral(
-        "SELECT SUM(z_shouru), SUM(z_zhichu), SUM(z_jieru), SUM(z_jiechu) FROM s_zhanghu"));
+    auto s =
+        db.prepare(QStringLiteral("SELECT SUM(z_shouru), SUM(z_zhichu), SUM(z_jieru), SUM(z_jiechu) FROM s_zhanghu"));
     Totals t;
     if (s.next())
         t = {s.moneyOrNull(0), s.moneyOrNull(1), s.moneyOrNull(2), s.moneyOrNull(3)};
@@ -45,11 +49,10 @@ Totals totalsAllTime(store::Database& db) {
 }
 
 Totals totalsOfYear(store::Database& db, int year) {
-    auto s = db.prepare(QStringLiteral(
-        "SELECT (SELECT SUM(s_jine) FROM s_shouru WHERE s_date BETWEEN :a AND :b),"
-        " (SELECT SUM(s_jine) FROM s_zhichu WHERE s_date BETWEEN :a AND :b),"
-        " (SELECT SUM(j_yuMoney) FROM s_jie_r WHERE j_date BETWEEN :a AND :b),"
-        " (SELECT SUM(j_yuMoney) FROM s_jie_c WHERE j_date BETWEEN :a AND :b)"));
+    auto s = db.prepare(QStringLiteral("SELECT (SELECT SUM(s_jine) FROM s_shouru WHERE s_date BETWEEN :a AND :b),"
+                                       " (SELECT SUM(s_jine) FROM s_zhichu WHERE s_date BETWEEN :a AND :b),"
+                                       " (SELECT SUM(j_yuMoney) FROM s_jie_r WHERE j_date BETWEEN :a AND :b),"
+                                       " (SELECT SUM(j_yuMoney) FROM s_jie_c WHERE j_date BETWEEN :a AND :b)"));
     s.bind(":a", yearStart(year)).bind(":b", yearEnd(year));
     Totals t;
     if (s.next())
@@ -94,10 +97,10 @@ QList<MemberSums> memberSums(store::Database& db) {
     // The work table is refilled immediately before it is read; one transaction keeps the three
     // steps and the read together.
     store::Transaction tx(db);
-    db.execScript(QStringLiteral(
-        "DELETE FROM s_renls;"
-        "INSERT INTO s_renls (sname, s_s) SELECT s_name, SUM(s_jine) FROM v_shouru GROUP BY s_name;"
-        "INSERT INTO s_renls (sname, s_z) SELECT s_name, SUM(s_jine) FROM v_zhichu GROUP BY s_name;"));
+    db.execScript(
+        QStringLiteral("DELETE FROM s_renls;"
+                       "INSERT INTO s_renls (sname, s_s) SELECT s_name, SUM(s_jine) FROM v_shouru GROUP BY s_name;"
+                       "INSERT INTO s_renls (sname, s_z) SELECT s_name, SUM(s_jine) FROM v_zhichu GROUP BY s_name;"));
     QList<MemberSums> out;
     {
         auto s = db.prepare(

@@ -77,10 +77,10 @@ void TF_zhuye::buildChartPanel() {
     chartTitle_->setObjectName(QStringLiteral("chartTitle"));
     chartTitle_->setProperty("role", QStringLiteral("chartTitle"));
     chart_ = new HomeChart(sPanel2_);
-    sSpeedButton1_ = smallButton(QStringLiteral("sSpeedButton1"), QStringLiteral("图表设置"),
-                                 homepics::settingsIcon(), sPanel2_);
-    sSpeedButton3_ = smallButton(QStringLiteral("sSpeedButton3"), QStringLiteral("放大图表"),
-                                 homepics::widenIcon(false), sPanel2_);
+    sSpeedButton1_ =
+        smallButton(QStringLiteral("sSpeedButton1"), QStringLiteral("图表设置"), homepics::settingsIcon(), sPanel2_);
+    sSpeedButton3_ =
+        smallButton(QStringLiteral("sSpeedButton3"), QStringLiteral("放大图表"), homepics::widenIcon(false), sPanel2_);
     sSpeedButton3_->setProperty("imageIndex", 0);
     connect(sSpeedButton1_, &QToolButton::clicked, this, [this] {
         sPanel6_->show();
@@ -90,12 +90,12 @@ void TF_zhuye::buildChartPanel() {
 }
 
 void TF_zhuye::buildFigures() {
-    sPanel3_ = new FigurePanel(QStringLiteral("sPanel3"), QStringLiteral("本月收支"),
-                               {{"l_b_s", "本月收入：", 0, 0}, {"l_b_z", "本月支出：", 0, 1}, {"l_b_c", "本月结余：", 0, 2}},
-                               sPanel1_);
-    sPanel5_ = new FigurePanel(QStringLiteral("sPanel5"), QStringLiteral("上月收支"),
-                               {{"l_s_s", "上月收入：", 0, 0}, {"l_s_z", "上月支出：", 0, 1}, {"l_s_c", "上月结余：", 0, 2}},
-                               sPanel1_);
+    sPanel3_ = new FigurePanel(
+        QStringLiteral("sPanel3"), QStringLiteral("本月收支"),
+        {{"l_b_s", "本月收入：", 0, 0}, {"l_b_z", "本月支出：", 0, 1}, {"l_b_c", "本月结余：", 0, 2}}, sPanel1_);
+    sPanel5_ = new FigurePanel(
+        QStringLiteral("sPanel5"), QStringLiteral("上月收支"),
+        {{"l_s_s", "上月收入：", 0, 0}, {"l_s_z", "上月支出：", 0, 1}, {"l_s_c", "上月结余：", 0, 2}}, sPanel1_);
     sPanel4_ = new FigurePanel(QStringLiteral("sPanel4"), QStringLiteral("收支总计"),
                                {{"l_s", "收入总额：", 0, 0},
                                 {"l_z", "支出总额：", 0, 1},
@@ -108,8 +108,8 @@ void TF_zhuye::buildFigures() {
     sLabel12_->setProperty("role", QStringLiteral("period"));
     sLabel12_->setAlignment(Qt::AlignCenter);
     sLabel12_->setGeometry(96, 8, 48, 19);
-    sSpeedButton2_ = smallButton(QStringLiteral("sSpeedButton2"), QStringLiteral("选择统计时段"),
-                                 homepics::periodIcon(), sPanel4_);
+    sSpeedButton2_ =
+        smallButton(QStringLiteral("sSpeedButton2"), QStringLiteral("选择统计时段"), homepics::periodIcon(), sPanel4_);
     connect(sSpeedButton2_, &QToolButton::clicked, this, [this] {
         sPanel7_->show();
         sPanel7_->raise();
@@ -236,7 +236,9 @@ void TF_zhuye::layoutChartPanel() {
     sPanel7_->raise();
 }
 
-QString TF_zhuye::chartTitle() const { return chartTitle_->text(); }
+QString TF_zhuye::chartTitle() const {
+    return chartTitle_->text();
+}
 
 void TF_zhuye::setFigure(const char* name, const QString& text) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))

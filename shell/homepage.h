@@ -25,8 +25,8 @@ public:
 
     static const QStringList& chartTitles();
 
-    void Timer1Timer();        // the one-shot fill
-    void DrawChart(int kind);  // 0..6
+    void Timer1Timer();          // the one-shot fill
+    void DrawChart(int kind);    // 0..6
     void ShowTotals(int period); // 0 "全部", 1 "本年"
 
     QString chartTitle() const;

@@ -111,10 +111,10 @@ void TForm1::subNavigationClick(const QString& b) {
         const char* planTable;
     };
     static const Target targets[] = {
-        {"sSpeedButton1", Income, true, nullptr},       {"sSpeedButton3", Expense, true, nullptr},
-        {"sSpeedButton8", Borrowed, true, nullptr},     {"sSpeedButton7", Lent, true, nullptr},
-        {"sSpeedButton9", Transfers, true, nullptr},    {"sSpeedButton4", Budgets, false, nullptr},
-        {"sSpeedButton6", Plans, false, "s_jihua_s"},   {"sSpeedButton2", Plans, false, "s_jihua_z"},
+        {"sSpeedButton1", Income, true, nullptr},     {"sSpeedButton3", Expense, true, nullptr},
+        {"sSpeedButton8", Borrowed, true, nullptr},   {"sSpeedButton7", Lent, true, nullptr},
+        {"sSpeedButton9", Transfers, true, nullptr},  {"sSpeedButton4", Budgets, false, nullptr},
+        {"sSpeedButton6", Plans, false, "s_jihua_s"}, {"sSpeedButton2", Plans, false, "s_jihua_z"},
     };
     for (const Target& t : targets) {
         if (b != QLatin1String(t.button))

@@ -1,5 +1,6 @@
 #include "picturebutton.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,13 @@ void PictureButton::keyPressEvent(QKeyEvent* e) {
         QLabel::keyPressEvent(e);
 }
 
+void PictureButton::focusInEvent(QFocusEvent* e) {
+    QLabel::focusInEvent(e);
+    // the focus frame is for keyboard users; a window's first focus draws none
+    keyboardFocus_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    update();
+}
+
 void PictureButton::enterEvent(QEnterEvent* e) {
     QLabel::enterEvent(e);
     emit entered();
@@ -43,14 +51,16 @@ void PictureButton::leaveEvent(QEvent* e) {
 
 void PictureButton::paintEvent(QPaintEvent* e) {
     QLabel::paintEvent(e);
-    if (hasFocus()) {
+    if (keyboardFocus_ && hasFocus()) {
         QPainter p(this);
         p.setPen(QPen(QColor(0xF2, 0xA5, 0x41), 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }
 
-WindowDrag::WindowDrag(QWidget* picture) : QObject(picture) { picture->installEventFilter(this); }
+WindowDrag::WindowDrag(QWidget* picture) : QObject(picture) {
+    picture->installEventFilter(this);
+}
 
 bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
     auto* w = static_cast<QWidget*>(watched);

@@ -24,6 +24,10 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    bool keyboardFocus_ = false;
 };
 
 // Lets a picture move its top-level window: the press remembers the pointer's place in the

@@ -22,7 +22,7 @@ SubNavigation::SubNavigation(const QString& objectName, const QList<Item>& items
         b->setAccessibleName(caption);
         b->setToolTip(caption);
         b->setIcon(QIcon(pictures::subNavIcon(static_cast<art::Glyph>(item.glyph))));
-        b->setIconSize(QSize(22, 22));
+        b->setIconSize(QSize(26, 26));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setCheckable(true);
         b->setAutoRaise(true);

@@ -18,7 +18,8 @@ TitleButtons::TitleButtons(QWidget* window) : QObject(window) {
         const char* caption;
         int x, w, state;
     };
-    const Area areas[] = {{"Label3", "帮助", 790, 33, 1}, {"Label2", "最小化", 823, 36, 2}, {"Label1", "关闭", 859, 40, 3}};
+    const Area areas[] = {
+        {"Label3", "帮助", 790, 33, 1}, {"Label2", "最小化", 823, 36, 2}, {"Label1", "关闭", 859, 40, 3}};
     for (const Area& a : areas) {
         auto* label = new PictureButton(QString::fromLatin1(a.name), QString::fromUtf8(a.caption), window);
         label->setGeometry(a.x, 0, a.w, 19);

@@ -16,7 +16,9 @@ Hooks& hooks() {
 }
 } // namespace
 
-void setHooks(Hooks h) { hooks() = std::move(h); }
+void setHooks(Hooks h) {
+    hooks() = std::move(h);
+}
 
 QString updateProgramPath() {
 #ifdef Q_OS_WIN
@@ -41,7 +43,8 @@ void endProgram() {
         hooks().end();
         return;
     }
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 bool autoUpdateDue(const QString& dir, const QDate& today, qint64 usageCount) {

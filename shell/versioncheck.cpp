@@ -8,7 +8,9 @@
 
 namespace shell {
 
-bool replyIsNewer(const QByteArray& reply) { return QByteArray(ProgramVersion) < reply.trimmed(); }
+bool replyIsNewer(const QByteArray& reply) {
+    return QByteArray(ProgramVersion) < reply.trimmed();
+}
 
 VersionCheck checkVersion(const QUrl& url, int timeoutMs) {
     if (!url.isValid() || url.scheme().isEmpty())

@@ -9,7 +9,9 @@
 namespace shell::pictures {
 
 namespace {
-QColor rgb(unsigned v) { return QColor::fromRgb(v); }
+QColor rgb(unsigned v) {
+    return QColor::fromRgb(v);
+}
 
 QPixmap blank(QSize size) {
     QPixmap pm(size);
@@ -35,8 +37,8 @@ QPixmap header(QSize size) {
 
     art::drawLogo(p, QRectF(560, 34, 46, 46));
     p.setPen(Qt::white);
-    p.setFont(art::font(24, true));
-    p.drawText(QRectF(614, 30, 280, 34), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("栎栎家庭理财"));
+    p.setFont(art::font(22, true));
+    p.drawText(QRectF(614, 30, 280, 34), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("栎栎家庭理财软件"));
     p.setFont(art::font(12));
     p.setPen(QColor(0xDD, 0xEE, 0xE9));
     p.drawText(QRectF(616, 64, 280, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("勤俭持家 · 笔笔清楚"));

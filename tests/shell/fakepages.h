@@ -23,14 +23,13 @@ private:
 
 inline void registerFakePages(ui::PageRegistry& registry, QStringList& log, const QStringList& classes) {
     for (const QString& cls : classes)
-        registry.add(cls, [cls, &log](ui::AppContext&, QWidget* parent) -> QWidget* {
-            return new FakePage(cls, log, parent);
-        });
+        registry.add(
+            cls, [cls, &log](ui::AppContext&, QWidget* parent) -> QWidget* { return new FakePage(cls, log, parent); });
 }
 
 inline QStringList allPageClasses() {
     using namespace ui::pages;
-    return {QLatin1String(Welcome),  QLatin1String(Home),      QLatin1String(Income),   QLatin1String(Expense),
-            QLatin1String(Borrowed), QLatin1String(Lent),      QLatin1String(Transfers), QLatin1String(Accounts),
-            QLatin1String(Budgets),  QLatin1String(Plans),     QLatin1String(System)};
+    return {QLatin1String(Welcome),  QLatin1String(Home),  QLatin1String(Income),    QLatin1String(Expense),
+            QLatin1String(Borrowed), QLatin1String(Lent),  QLatin1String(Transfers), QLatin1String(Accounts),
+            QLatin1String(Budgets),  QLatin1String(Plans), QLatin1String(System)};
 }

@@ -41,11 +41,11 @@ struct HomeFixture {
         t.addEntry(false, groceries, yuan("20"), QDate(2025, 6, 1), mum, card);
 
         // borrowed this year (1000, 400 left), lent last year (300, all left)
-        t.db().execScript(QStringLiteral(
-            "INSERT INTO s_jie_r (j_date, z_id, j_chuMoney, j_ruMoney, j_yuMoney, j_jiekuanren)"
-            " VALUES ('2026-03-01', 2, 10000000, 6000000, 4000000, 1);"
-            "INSERT INTO s_jie_c (j_date, z_id, j_chuMoney, j_ruMoney, j_yuMoney, j_jiekuanren)"
-            " VALUES ('2025-08-01', 1, 3000000, 0, 3000000, 2);"));
+        t.db().execScript(
+            QStringLiteral("INSERT INTO s_jie_r (j_date, z_id, j_chuMoney, j_ruMoney, j_yuMoney, j_jiekuanren)"
+                           " VALUES ('2026-03-01', 2, 10000000, 6000000, 4000000, 1);"
+                           "INSERT INTO s_jie_c (j_date, z_id, j_chuMoney, j_ruMoney, j_yuMoney, j_jiekuanren)"
+                           " VALUES ('2025-08-01', 1, 3000000, 0, 3000000, 2);"));
     }
     ~HomeFixture() { store::Clock::setToday(QDate()); }
 };

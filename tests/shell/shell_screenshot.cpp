@@ -1,5 +1,5 @@
 // Renders the main window with a small family's data and saves it as a PNG:
-//   shell_screenshot OUT.png [START_PAGE [CHART_KIND]]
+//   shell_screenshot OUT.png [START_PAGE [CHART_KIND [popups]]]
 #include "homefixture.h"
 
 #include "shell/mainwindow.h"
@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     HomeFixture f;
-    f.t.settings().writeInt(QLatin1String(store::mainset::StartPage), argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1);
-    f.t.settings().writeInt(QLatin1String(store::mainset::HomeChart), argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 1);
+    f.t.settings().writeInt(QLatin1String(store::mainset::StartPage),
+                            argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1);
+    f.t.settings().writeInt(QLatin1String(store::mainset::HomeChart),
+                            argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 1);
     ui::AppContext ctx(f.t.db(), f.t.settings());
     ui::PageRegistry registry;
     shell::registerAllPages(registry);
@@ -29,5 +31,11 @@ int main(int argc, char** argv) {
     clock.start();
     while (clock.elapsed() < 1200)
         app.processEvents(QEventLoop::AllEvents, 50);
+    if (argc > 4) // the home page's two choosers opened
+        for (const char* name : {"sPanel6", "sPanel7"})
+            if (QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(name))) {
+                w->show();
+                w->raise();
+            }
     return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -59,8 +59,7 @@ private slots:
     void chartsOfTheYear() {
         HomeFixture f;
         store::RecalcAccountBalances(f.t.db());
-        QCOMPARE(labels(accountBalances(f.t.db())),
-                 QStringList({"现金=294.6", "工资卡=22000.59", "信用卡=-20"}));
+        QCOMPARE(labels(accountBalances(f.t.db())), QStringList({"现金=294.6", "工资卡=22000.59", "信用卡=-20"}));
         QCOMPARE(labels(monthlySums(f.t.db(), Side::Income, 2026)), QStringList({"11月=7999.99", "12月=8000.3"}));
         QCOMPARE(labels(monthlySums(f.t.db(), Side::Expense, 2026)),
                  QStringList({"01月=50", "11月=300", "12月=155.6"}));

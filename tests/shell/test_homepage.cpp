@@ -14,6 +14,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QRadioButton>
+#include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QTest>
 #include <QTimer>
@@ -131,12 +132,18 @@ private slots:
         p.click("chartButton5");
         auto* members = qobject_cast<QBarSeries*>(p.series());
         QVERIFY(members);
-        QCOMPARE(members->count(), 2); // income and expense
+        QCOMPARE(members->count(), 2);                 // income and expense
         QCOMPARE(members->barSets()[0]->at(0), 100.2); // mum's income, last year's entry included
+        f.t.addEntry(false, f.lunch, yuan("12345.67"), QDate(2026, 12, 11));
         p.click("chartButton6");
         auto* line = qobject_cast<QLineSeries*>(p.series());
         QVERIFY(line);
-        QCOMPARE(line->count(), 4);
+        QCOMPARE(line->count(), 5);
+        QStringList values; // written exactly, not with six digits
+        for (QAbstractSeries* s : p.page->chart()->chart()->series())
+            if (auto* mark = qobject_cast<QScatterSeries*>(s))
+                values << mark->pointLabelsFormat();
+        QCOMPARE(values, QStringList({"50", "300", "35.5", "120.1", "12345.67"}));
         QCOMPARE(p.page->chartTitle(), QStringLiteral("本年消费曲线"));
     }
 
@@ -200,7 +207,10 @@ private slots:
         f.t.db().execScript(QStringLiteral("DROP VIEW v_shouru; DROP TABLE s_shouru;"));
         MsgRecorder rec;
         Page p(f.t);
+        auto* timer = p.page->findChild<QTimer*>(QStringLiteral("Timer1"));
+        timer->start(0); // through the timer's own guarded handler, without waiting
         QTRY_COMPARE_WITH_TIMEOUT(rec.shown.size(), 1, 3000);
+        QVERIFY(!timer->isActive());
         QCOMPARE(p.text("l_b_s"), QStringLiteral("0"));
     }
 };

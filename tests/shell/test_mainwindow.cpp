@@ -165,7 +165,8 @@ private slots:
         f.click("Image4");
         QVERIFY(sub.isNull());
         // only one page is ever alive
-        QCOMPARE(f.log.filter(QRegularExpression("^new ")).size() - f.log.filter(QRegularExpression("^free ")).size(), 1);
+        QCOMPARE(f.log.filter(QRegularExpression("^new ")).size() - f.log.filter(QRegularExpression("^free ")).size(),
+                 1);
     }
 
     void hoverMarkerAndTitleButtons() {
@@ -233,7 +234,7 @@ private slots:
     }
 
     void automaticUpdateStart_data() {
-        QTest::addColumn<int>("age");      // days since other.dll changed, -1 for no file
+        QTest::addColumn<int>("age"); // days since other.dll changed, -1 for no file
         QTest::addColumn<int>("entries");
         QTest::addColumn<bool>("starts");
         QTest::newRow("old module, much use") << 101 << 101 << true;
