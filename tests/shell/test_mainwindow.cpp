@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +189,16 @@ private slots:
         QApplication::sendEvent(f.find("Label1"), &leave);
         QCOMPARE(image9->pixmap().toImage(), normal);
         QCOMPARE(f.find("Label3")->toolTip(), QStringLiteral("更多帮助在这里"));
+
+        // dragging the header moves the window by the pointer's offset from where it was pressed
+        const QPoint start = w.pos();
+        QWidget* header = f.find("Image1");
+        QTest::mousePress(header, Qt::LeftButton, {}, QPoint(300, 20));
+        QMouseEvent move(QEvent::MouseMove, QPointF(340, 50), header->mapToGlobal(QPointF(340, 50)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(header, &move);
+        QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(340, 50));
+        QCOMPARE(w.pos(), start + QPoint(40, 30));
 
         f.click("Label1");
         QVERIFY(!w.isVisible());
