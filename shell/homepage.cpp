@@ -83,10 +83,15 @@ void TF_zhuye::buildChartPanel() {
         smallButton(QStringLiteral("sSpeedButton3"), QStringLiteral("放大图表"), homepics::widenIcon(false), sPanel2_);
     sSpeedButton3_->setProperty("imageIndex", 0);
     connect(sSpeedButton1_, &QToolButton::clicked, this, [this] {
-        sPanel6_->show();
-        sPanel6_->raise();
+        ui::guard(this, [&] {
+            // the panel shows the kind last drawn, not an earlier choice that was not saved
+            if (QAbstractButton* b = radio_->button(lastKind_))
+                b->setChecked(true);
+            sPanel6_->show();
+            sPanel6_->raise();
+        });
     });
-    connect(sSpeedButton3_, &QToolButton::clicked, this, [this] { toggleWide(); });
+    connect(sSpeedButton3_, &QToolButton::clicked, this, [this] { ui::guard(this, [&] { toggleWide(); }); });
 }
 
 void TF_zhuye::buildFigures() {
@@ -111,8 +116,10 @@ void TF_zhuye::buildFigures() {
     sSpeedButton2_ =
         smallButton(QStringLiteral("sSpeedButton2"), QStringLiteral("选择统计时段"), homepics::periodIcon(), sPanel4_);
     connect(sSpeedButton2_, &QToolButton::clicked, this, [this] {
-        sPanel7_->show();
-        sPanel7_->raise();
+        ui::guard(this, [&] {
+            sPanel7_->show();
+            sPanel7_->raise();
+        });
     });
 }
 
@@ -155,7 +162,7 @@ void TF_zhuye::buildChartSettings() {
     save->setObjectName(QStringLiteral("sButton1"));
     save->setProperty("primary", true);
     save->setGeometry(330, 166, 80, 30);
-    connect(cancel, &QPushButton::clicked, sPanel6_, &QWidget::hide);
+    connect(cancel, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sPanel6_->hide(); }); });
     connect(save, &QPushButton::clicked, this, [this] {
         ui::guard(this, [&] {
             ctx().settings.writeInt(QLatin1String(store::mainset::HomeChart), std::max(0, radio_->checkedId()));
@@ -295,6 +302,7 @@ void TF_zhuye::ShowTotals(int period) {
 void TF_zhuye::DrawChart(int kind) {
     if (kind < 0 || kind > 6)
         return;
+    lastKind_ = kind;
     radio_->button(kind)->setChecked(true);
     chartTitle_->setText(chartTitles()[kind]);
     store::Database& db = this->db();

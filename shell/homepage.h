@@ -63,6 +63,7 @@ private:
     QButtonGroup* radio_ = nullptr;
     QFrame* sPanel7_ = nullptr;
     QTimer* timer1_ = nullptr;
+    int lastKind_ = 0;
 };
 
 } // namespace shell

@@ -160,6 +160,7 @@ private slots:
         QVERIFY(!p.find("sPanel6")->isVisible());
         QCOMPARE(f.t.settings().readInt(QStringLiteral("z_2"), -1), 2);
         p.click("sSpeedButton1");
+        QVERIFY(qobject_cast<QRadioButton*>(p.find("chartKind2"))->isChecked()); // the cancelled choice is gone
         qobject_cast<QRadioButton*>(p.find("chartKind5"))->setChecked(true);
         p.click("sButton1"); // 保存
         QVERIFY(!p.find("sPanel6")->isVisible());
