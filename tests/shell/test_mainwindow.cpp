@@ -79,7 +79,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void windowParts() {
+    void windowLayout() {
         Fixture f;
         TForm1& w = f.open();
         QCOMPARE(w.size(), QSize(900, 617));
