@@ -15,7 +15,6 @@ void drawLeafPattern(QPainter& p, const QRect& area); // faint leaves over a bac
 void drawButton(QPainter& p, const QRectF& r, const QString& text, bool primary);
 QFont font(int pixelSize, bool bold = false); // the program's font
 
-
 // Small line drawings used on picture buttons: one per navigation target.
 enum class Glyph {
     Home,
