@@ -15,6 +15,7 @@ struct HomeFixture {
 
     HomeFixture() {
         store::Clock::setToday(today());
+        store::Transaction tx(t.db());
         dad = t.addMember(QStringLiteral("爸爸"));
         mum = t.addMember(QStringLiteral("妈妈"));
         cash = t.addAccount(QStringLiteral("现金"), yuan("1000"));
@@ -46,6 +47,7 @@ struct HomeFixture {
                            " VALUES ('2026-03-01', 2, 10000000, 6000000, 4000000, 1);"
                            "INSERT INTO s_jie_c (j_date, z_id, j_chuMoney, j_ruMoney, j_yuMoney, j_jiekuanren)"
                            " VALUES ('2025-08-01', 1, 3000000, 0, 3000000, 2);"));
+        tx.commit();
     }
     ~HomeFixture() { store::Clock::setToday(QDate()); }
 };

@@ -70,12 +70,14 @@ private slots:
 
     void topEightLargestFirst() {
         HomeFixture f;
+        store::Transaction tx(f.t.db()); // one write to disk instead of thirty
         const qint64 parent = f.t.addCategory(true, QStringLiteral("其他收入"));
         for (int i = 1; i <= 10; ++i) {
             const qint64 c = f.t.addCategory(true, QStringLiteral("来源%1").arg(i), parent);
             f.t.addEntry(true, c, Money::fromYuan(i * 1000), QDate(2026, 6, i));
             f.t.addEntry(true, c, Money::fromYuan(100000), QDate(2025, 6, i)); // last year: not counted
         }
+        tx.commit();
         const auto top = topCategories(f.t.db(), Side::Income, 2026);
         QCOMPARE(top.size(), 8);
         QCOMPARE(top.first().label, QStringLiteral("工资")); // 15999.99 of this year
