@@ -74,3 +74,14 @@ void drawButton(QPainter& p, const QRectF& r, const QString& text, bool primary)
 }
 
 } // namespace shell::art
+
+namespace shell::art {
+
+QFont font(int pixelSize, bool bold) {
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace shell::art

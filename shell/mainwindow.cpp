@@ -1,16 +1,131 @@
 #include "mainwindow.h"
 
+#include "helpmenu.h"
+#include "homedata.h"
+#include "pagehost.h"
+#include "picturebutton.h"
+#include "subnavigation.h"
+#include "titlebuttons.h"
+#include "toolsloader.h"
+#include "windowpictures.h"
+
+#include "admin/backup.h"
+#include "store/appsettings.h"
+#include "store/settings.h"
 #include "ui/appcontext.h"
+#include "ui/guard.h"
 #include "ui/pageregistry.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
 
 namespace shell {
 
 TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), registry_(registry) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ctx_(ctx), registry_(registry) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("栎栎家庭理财软件"));
     setFixedSize(900, 617);
     ctx_.mainWindow = this;
+
+    image1_ = new QLabel(this);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setGeometry(0, 0, 900, 116);
+    image1_->setPixmap(pictures::header(image1_->size()));
+    new WindowDrag(image1_);
+
+    image2_ = new QLabel(this);
+    image2_->setObjectName(QStringLiteral("Image2"));
+    image2_->setGeometry(0, 116, 900, 500);
+    image2_->setPixmap(pictures::background(image2_->size()));
+    new WindowDrag(image2_);
+
+    sPanel1_ = new QFrame(this);
+    sPanel1_->setObjectName(QStringLiteral("sPanel1"));
+    sPanel1_->setGeometry(4, 116, 893, 497);
+    sPanel1_->setFrameShape(QFrame::StyledPanel);
+    sPanel1_->setFrameShadow(QFrame::Sunken);
+    sPanel1_->setAttribute(Qt::WA_StyledBackground, true);
+    sPanel1_->setProperty("role", QStringLiteral("pageHost"));
+
+    label4_ = new QLabel(QStringLiteral("0"), this);
+    label4_->setObjectName(QStringLiteral("Label4"));
+    label4_->hide();
+
+    buildNavigation();
+    buildSubNavigation();
+
+    titleButtons_ = new TitleButtons(this);
+    help_ = new HelpMenu(ctx_.settings, this);
+    connect(titleButtons_, &TitleButtons::helpRequested, help_, &HelpMenu::popup);
+    connect(titleButtons_, &TitleButtons::minimiseRequested, this, &QWidget::showMinimized);
+    connect(titleButtons_, &TitleButtons::closeRequested, this, &QWidget::close);
+
+    pages_ = std::make_unique<PageHost>(ctx_, registry_, this, sPanel1_, sPanel5_, sPanel2_);
+    queryHost_ = std::make_unique<QueryHost>(ctx_.db);
+
+    runCountingQuery();
+}
+
+TForm1::~TForm1() {
+    // Pages are children of the host or of this window; free them before the page host goes.
+    delete ctx_.currentPage.data();
+    delete ctx_.previousPage.data();
+    if (ctx_.mainWindow == this)
+        ctx_.mainWindow = nullptr;
+}
+
+void TForm1::runCountingQuery() {
+    ui::guard(this, [&] { usageCount_ = home::usageCount(ctx_.db); });
+    label4_->setText(QString::number(usageCount_));
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    openStartPage();
+}
+
+void TForm1::openStartPage() {
+    ui::guard(this, [&] {
+        switch (ctx_.settings.readInt(QLatin1String(store::mainset::StartPage), 0)) {
+        case 0:
+            pages_->changePage(QLatin1String(ui::pages::Welcome), false, false);
+            break;
+        case 1:
+            Image8Click();
+            break;
+        case 2:
+            Image7Click();
+            break;
+        case 3:
+            Image6Click();
+            break;
+        case 4:
+            Image5Click();
+            break;
+        case 5:
+            Image3Click();
+            break;
+        case 6:
+            Image4Click();
+            break;
+        default:
+            break; // no page
+        }
+    });
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    if (!ctx_.skipCloseTimeBackup)
+        ui::guard(this, [&] { admin::CloseTimeBackup(ctx_, this); });
+    e->accept();
 }
 
 } // namespace shell

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <memory>
+
+class QFrame;
+class QLabel;
 
 namespace ui {
 struct AppContext;
@@ -9,15 +14,66 @@ class PageRegistry;
 
 namespace shell {
 
-// The main window: borderless, 900 × 617, the program's frame after login.
+class HelpMenu;
+class PageHost;
+class PictureButton;
+class QueryHost;
+class SubNavigation;
+class TitleButtons;
+
+// The main window: borderless, 900 × 617, the program's frame after login. Six navigation pictures
+// along the header choose the page shown in the page host sPanel1; two sub-navigation panels choose
+// among the bookkeeping and the planning pages.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
     TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    qint64 UsageCount() const { return usageCount_; }
+    PageHost& pageHost() const { return *pages_; }
+    HelpMenu& helpMenu() const { return *help_; }
+
+    // Opens the start page named by z_3; done once, when the window is first shown.
+    void openStartPage();
+
+    // Navigation (the six pictures) and sub-navigation (the two panels).
+    void Image8Click(); // 我的主页
+    void Image7Click(); // 我要记账
+    void Image6Click(); // 账户信息
+    void Image5Click(); // 收支计划
+    void Image3Click(); // 工具大全
+    void Image4Click(); // 用户设置
+    void subNavigationClick(const QString& button);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    void buildNavigation();
+    void buildSubNavigation();
+    void placeMarker(QLabel* marker, const QWidget* under);
+    void runCountingQuery();
+    void autoUpdateStart();
+
     ui::AppContext& ctx_;
     const ui::PageRegistry& registry_;
+    qint64 usageCount_ = 0;
+    bool shownOnce_ = false;
+
+    QLabel* image1_ = nullptr;
+    QLabel* image2_ = nullptr;
+    QLabel* cx_ = nullptr;
+    QLabel* xstat_ = nullptr;
+    QLabel* label4_ = nullptr;
+    QFrame* sPanel1_ = nullptr;
+    SubNavigation* sPanel5_ = nullptr;
+    SubNavigation* sPanel2_ = nullptr;
+    TitleButtons* titleButtons_ = nullptr;
+    HelpMenu* help_ = nullptr;
+    std::unique_ptr<PageHost> pages_;
+    std::unique_ptr<QueryHost> queryHost_;
 };
 
 } // namespace shell

@@ -6,6 +6,7 @@
 #include "categories/register.h"
 #include "loans/register.h"
 #include "planning/register.h"
+#include "shellpages.h"
 #include "ui/pageregistry.h"
 
 namespace shell {
@@ -17,6 +18,7 @@ void registerAllPages(ui::PageRegistry& registry) {
     categories::registerPages(registry);
     planning::registerPages(registry);
     admin::registerPages(registry);
+    registerShellPages(registry);
 }
 
 } // namespace shell

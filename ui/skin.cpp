@@ -37,6 +37,25 @@ QTabWidget::pane { border: 1px solid #C9DDD7; background: #FFFFFF; }
 QTabBar::tab { background: #EEF5F2; border: 1px solid #C9DDD7; padding: 3px 12px; }
 QTabBar::tab:selected { background: #FFFFFF; color: #1F5A4D; font-weight: bold; }
 QToolTip { background: #FFFBEA; color: #26332F; border: 1px solid #E0C97A; border-radius: 6px; padding: 4px; }
+QMenu { background: #FFFFFF; border: 1px solid #9CC5BA; border-radius: 4px; padding: 4px 0; }
+QMenu::item { padding: 5px 28px 5px 20px; }
+QMenu::item:selected { background: #E6F2EE; color: #1F5A4D; }
+QMenu::separator { height: 1px; background: #DCE8E4; margin: 3px 10px; }
+QFrame[role="pageHost"] { background: #FFFFFF; border: 1px solid #AFC9C1; }
+QFrame[role="subnav"] { background: #F1F7F5; border: 1px solid #C9DDD7; border-radius: 6px; }
+QFrame[role="subnav"] QToolButton { border: 1px solid transparent; border-radius: 6px; color: #1F5A4D; padding: 1px; }
+QFrame[role="subnav"] QToolButton:hover { background: #E0EFEA; border-color: #B8D6CD; }
+QFrame[role="subnav"] QToolButton:checked { background: #FCE9CC; border-color: #F2A541; color: #8A4B0F;
+    font-weight: bold; }
+QLabel[role="navCaption"] { color: #FFFFFF; background: transparent; }
+QFrame[role="homeBack"] { background: #F4F7F6; }
+QFrame[role="card"] { background: #FFFFFF; border: 1px solid #C9DDD7; border-radius: 8px; }
+QFrame[role="figures"] { background: transparent; border: none; }
+QLabel[role="figure"] { color: #C8372D; font-weight: bold; font-size: 15px; background: transparent; }
+QLabel[role="period"] { background: #F2A541; color: #FFFFFF; border-radius: 9px; font-weight: bold; }
+QLabel[role="chartTitle"] { color: #1F5A4D; font-weight: bold; font-size: 14px; background: transparent; }
+QFrame[role="popup"] { background: #FFFFFF; border: 1px solid #9CC5BA; border-radius: 6px; }
+QFrame[role="popup"] QLabel { color: #1F5A4D; }
 )"));
 }
 

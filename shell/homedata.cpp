@@ -1,0 +1,119 @@
+#include "homedata.h"
+
+#include "store/database.h"
+#include "store/day.h"
+
+namespace shell::home {
+
+using store::Money;
+
+namespace {
+// The one table of differences between the two sides.
+struct SideNames {
+    const char* table; // entries
+    const char* view;  // entries with their names
+};
+SideNames names(Side side) {
+    return side == Side::Income ? SideNames{"s_shouru", "v_shouru"} : SideNames{"s_zhichu", "v_zhichu"};
+}
+
+QDate yearStart(int year) {
+    return QDate(year, 1, 1);
+}
+QDate yearEnd(int year) {
+    return QDate(year, 12, 31);
+}
+
+QList<ChartPoint> points(store::Statement& s) {
+    QList<ChartPoint> out;
+    while (s.next())
+        out.append({s.text(0), s.money(1)});
+    return out;
+}
+} // namespace
+
+Money monthSum(store::Database& db, Side side, const QDate& day) {
+    auto s = db.prepare(QStringLiteral("SELECT COALESCE(SUM(s_jine),0) FROM %1 WHERE s_date BETWEEN :a AND :b")
+                            .arg(QLatin1String(names(side).table)));
+    s.bind(":a", store::firstOfMonth(day)).bind(":b", store::lastOfMonth(day));
+    return s.next() ? s.money(0) : Money();
+}
+
+Totals totalsAllTime(store::Database& db) {
+    auto s =
+        db.prepare(QStringLiteral("SELECT SUM(z_shouru), SUM(z_zhichu), SUM(z_jieru), SUM(z_jiechu) FROM s_zhanghu"));
+    Totals t;
+    if (s.next())
+        t = {s.moneyOrNull(0), s.moneyOrNull(1), s.moneyOrNull(2), s.moneyOrNull(3)};
+    return t;
+}
+
+Totals totalsOfYear(store::Database& db, int year) {
+    auto s = db.prepare(QStringLiteral("SELECT (SELECT SUM(s_jine) FROM s_shouru WHERE s_date BETWEEN :a AND :b),"
+                                       " (SELECT SUM(s_jine) FROM s_zhichu WHERE s_date BETWEEN :a AND :b),"
+                                       " (SELECT SUM(j_yuMoney) FROM s_jie_r WHERE j_date BETWEEN :a AND :b),"
+                                       " (SELECT SUM(j_yuMoney) FROM s_jie_c WHERE j_date BETWEEN :a AND :b)"));
+    s.bind(":a", yearStart(year)).bind(":b", yearEnd(year));
+    Totals t;
+    if (s.next())
+        t = {s.moneyOrNull(0), s.moneyOrNull(1), s.moneyOrNull(2), s.moneyOrNull(3)};
+    return t;
+}
+
+std::optional<Money> totalBalance(store::Database& db) {
+    auto s = db.prepare(QStringLiteral("SELECT SUM(z_yue) AS csmoney FROM s_zhanghu"));
+    return s.next() ? s.moneyOrNull(0) : std::nullopt;
+}
+
+QList<ChartPoint> accountBalances(store::Database& db) {
+    auto s = db.prepare(QStringLiteral("SELECT z_name, z_yue FROM s_zhanghu ORDER BY id"));
+    return points(s);
+}
+
+QList<ChartPoint> monthlySums(store::Database& db, Side side, int year) {
+    auto s = db.prepare(QStringLiteral("SELECT substr(s_date,6,2)||'月' AS x_date, SUM(s_jine) FROM %1"
+                                       " WHERE s_date BETWEEN :a AND :b GROUP BY substr(s_date,6,2) ORDER BY 1")
+                            .arg(QLatin1String(names(side).table)));
+    s.bind(":a", yearStart(year)).bind(":b", yearEnd(year));
+    return points(s);
+}
+
+QList<ChartPoint> topCategories(store::Database& db, Side side, int year) {
+    auto s = db.prepare(QStringLiteral("SELECT f_name, SUM(s_jine) FROM %1 WHERE s_date BETWEEN :a AND :b"
+                                       " GROUP BY f_name ORDER BY SUM(s_jine) DESC, f_name LIMIT 8")
+                            .arg(QLatin1String(names(side).view)));
+    s.bind(":a", yearStart(year)).bind(":b", yearEnd(year));
+    return points(s);
+}
+
+QList<ChartPoint> dailyExpense(store::Database& db, int year) {
+    auto s = db.prepare(QStringLiteral("SELECT s_date, SUM(s_jine) FROM s_zhichu WHERE s_date BETWEEN :a AND :b"
+                                       " GROUP BY s_date ORDER BY s_date"));
+    s.bind(":a", yearStart(year)).bind(":b", yearEnd(year));
+    return points(s);
+}
+
+QList<MemberSums> memberSums(store::Database& db) {
+    // The work table is refilled immediately before it is read; one transaction keeps the three
+    // steps and the read together.
+    store::Transaction tx(db);
+    db.execScript(
+        QStringLiteral("DELETE FROM s_renls;"
+                       "INSERT INTO s_renls (sname, s_s) SELECT s_name, SUM(s_jine) FROM v_shouru GROUP BY s_name;"
+                       "INSERT INTO s_renls (sname, s_z) SELECT s_name, SUM(s_jine) FROM v_zhichu GROUP BY s_name;"));
+    QList<MemberSums> out;
+    {
+        auto s = db.prepare(
+            QStringLiteral("SELECT sname AS s_name, SUM(s_s) AS s_s1, SUM(s_z) AS s_z1 FROM s_renls GROUP BY sname"));
+        while (s.next())
+            out.append({s.text(0), s.moneyOrNull(1), s.moneyOrNull(2)});
+    }
+    tx.commit();
+    return out;
+}
+
+qint64 usageCount(store::Database& db) {
+    return db.scalarInt(QStringLiteral("SELECT (SELECT COUNT(*) FROM s_shouru) + (SELECT COUNT(*) FROM s_zhichu)"));
+}
+
+} // namespace shell::home

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/page.h"
+
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QTimer;
+class QToolButton;
+
+namespace shell {
+
+class FigurePanel;
+class HomeChart;
+class PictureButton;
+
+// "我的主页": one chart of seven kinds, this month's and last month's income and expense, the
+// totals of all time or of this year, and the balance of all accounts. Fills itself once, 800 ms
+// after it is created, after bringing every account's balance up to date.
+class TF_zhuye : public ui::Page {
+    Q_OBJECT
+public:
+    TF_zhuye(ui::AppContext& ctx, QWidget* parent);
+
+    static const QStringList& chartTitles();
+
+    void Timer1Timer();          // the one-shot fill
+    void DrawChart(int kind);    // 0..6
+    void ShowTotals(int period); // 0 "全部", 1 "本年"
+
+    QString chartTitle() const;
+    HomeChart* chart() const { return chart_; }
+
+protected:
+    void relayout() override;
+
+private:
+    void buildChartPanel();
+    void buildFigures();
+    void buildChartButtons();
+    void buildChartSettings();
+    void buildPeriodChooser();
+    void setFigure(const char* name, const QString& text);
+    void choosePeriod(int period);
+    void toggleWide();
+    void setWideButton(bool wide);
+    void layoutChartPanel();
+
+    QFrame* sPanel1_ = nullptr;
+    QFrame* sPanel2_ = nullptr;
+    HomeChart* chart_ = nullptr;
+    QLabel* chartTitle_ = nullptr;
+    QToolButton* sSpeedButton1_ = nullptr;
+    QToolButton* sSpeedButton3_ = nullptr;
+    FigurePanel* sPanel3_ = nullptr;
+    FigurePanel* sPanel5_ = nullptr;
+    FigurePanel* sPanel4_ = nullptr;
+    QLabel* sLabel12_ = nullptr;
+    QToolButton* sSpeedButton2_ = nullptr;
+    QGroupBox* sGroupBox4_ = nullptr;
+    QFrame* sPanel6_ = nullptr;
+    QButtonGroup* radio_ = nullptr;
+    QFrame* sPanel7_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    int lastKind_ = 0;
+};
+
+} // namespace shell

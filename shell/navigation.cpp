@@ -1,0 +1,179 @@
+// The main window's navigation: the six pictures along the header, their markers, and the two
+// sub-navigation panels.
+#include "mainwindow.h"
+
+#include "pagehost.h"
+#include "picturebutton.h"
+#include "subnavigation.h"
+#include "toolsloader.h"
+#include "updatestart.h"
+#include "windowpictures.h"
+
+#include "store/appdir.h"
+#include "store/day.h"
+#include "ui/appcontext.h"
+#include "ui/guard.h"
+#include "ui/pageregistry.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
+
+namespace shell {
+
+namespace {
+struct NavItem {
+    const char* name;
+    const char* caption;
+    int x;
+    art::Glyph glyph;
+    void (TForm1::*click)();
+};
+const NavItem navItems[] = {
+    {"Image8", "我的主页", 22, art::Glyph::Home, &TForm1::Image8Click},
+    {"Image7", "我要记账", 108, art::Glyph::Book, &TForm1::Image7Click},
+    {"Image6", "账户信息", 192, art::Glyph::Account, &TForm1::Image6Click},
+    {"Image5", "收支计划", 272, art::Glyph::Plan, &TForm1::Image5Click},
+    {"Image3", "工具大全", 358, art::Glyph::Tools, &TForm1::Image3Click},
+    {"Image4", "用户设置", 440, art::Glyph::Settings, &TForm1::Image4Click},
+};
+} // namespace
+
+void TForm1::buildNavigation() {
+    cx_ = new QLabel(this);
+    cx_->setObjectName(QStringLiteral("c_x"));
+    cx_->setPixmap(pictures::marker(false));
+    cx_->resize(63, 16);
+    cx_->hide();
+    xstat_ = new QLabel(this);
+    xstat_->setObjectName(QStringLiteral("x_stat"));
+    xstat_->setPixmap(pictures::marker(true));
+    xstat_->resize(63, 16);
+    xstat_->hide();
+
+    for (const NavItem& item : navItems) {
+        const QString caption = QString::fromUtf8(item.caption);
+        // the caption under the picture, drawn over the markers
+        auto* text = new QLabel(caption, this);
+        text->setObjectName(QStringLiteral("%1Caption").arg(QLatin1String(item.name)));
+        text->setProperty("role", QStringLiteral("navCaption"));
+        text->setAlignment(Qt::AlignCenter);
+        text->setGeometry(item.x, 94, 63, 16);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+        auto* button = new PictureButton(QString::fromLatin1(item.name), caption, this);
+        button->setGeometry(item.x, 32, 60, 60);
+        button->setPixmap(pictures::navButton(item.glyph));
+        button->setToolTip(caption);
+        connect(button, &PictureButton::entered, this, [this, button] { placeMarker(cx_, button); });
+        connect(button, &PictureButton::left, cx_, &QWidget::hide);
+        connect(button, &PictureButton::clicked, this,
+                [this, click = item.click] { ui::guard(this, [&] { (this->*click)(); }); });
+    }
+}
+
+void TForm1::buildSubNavigation() {
+    using G = art::Glyph;
+    sPanel5_ = new SubNavigation(QStringLiteral("sPanel5"),
+                                 {{"sSpeedButton1", "收入", int(G::Income)},
+                                  {"sSpeedButton3", "支出", int(G::Expense)},
+                                  {"sSpeedButton8", "借入", int(G::Borrowed)},
+                                  {"sSpeedButton7", "借出", int(G::Lent)},
+                                  {"sSpeedButton9", "转账", int(G::Transfer)}},
+                                 QSize(49, 49), this);
+    sPanel5_->setGeometry(9, 121, 70, 487);
+    sPanel5_->hide();
+    sPanel2_ = new SubNavigation(QStringLiteral("sPanel2"),
+                                 {{"sSpeedButton4", "预算管理", int(G::Budget)},
+                                  {"sSpeedButton6", "收入计划", int(G::PlanIn)},
+                                  {"sSpeedButton2", "支出计划", int(G::PlanOut)}},
+                                 QSize(62, 56), this);
+    sPanel2_->setGeometry(9, 121, 70, 300);
+    sPanel2_->hide();
+    for (SubNavigation* panel : {sPanel5_, sPanel2_})
+        connect(panel, &SubNavigation::clicked, this,
+                [this](const QString& b) { ui::guard(this, [&] { subNavigationClick(b); }); });
+}
+
+void TForm1::placeMarker(QLabel* marker, const QWidget* under) {
+    marker->move(under->x(), under->y() + 62);
+    marker->show();
+    // the marker lies behind the captions and the pictures
+    marker->stackUnder(findChild<QWidget*>(QStringLiteral("Image8Caption")));
+}
+
+void TForm1::subNavigationClick(const QString& b) {
+    using namespace ui::pages;
+    struct Target {
+        const char* button;
+        const char* page;
+        bool bookkeeping;
+        const char* planTable;
+    };
+    static const Target targets[] = {
+        {"sSpeedButton1", Income, true, nullptr},     {"sSpeedButton3", Expense, true, nullptr},
+        {"sSpeedButton8", Borrowed, true, nullptr},   {"sSpeedButton7", Lent, true, nullptr},
+        {"sSpeedButton9", Transfers, true, nullptr},  {"sSpeedButton4", Budgets, false, nullptr},
+        {"sSpeedButton6", Plans, false, "s_jihua_s"}, {"sSpeedButton2", Plans, false, "s_jihua_z"},
+    };
+    for (const Target& t : targets) {
+        if (b != QLatin1String(t.button))
+            continue;
+        (t.bookkeeping ? sPanel5_ : sPanel2_)->press(b);
+        if (t.planTable)
+            ctx_.planTableName = QString::fromLatin1(t.planTable);
+        pages_->changePage(QString::fromLatin1(t.page), t.bookkeeping, !t.bookkeeping);
+        return;
+    }
+}
+
+void TForm1::Image8Click() {
+    pages_->changePage(QLatin1String(ui::pages::Home), false, false);
+    placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image8")));
+}
+
+void TForm1::Image7Click() {
+    subNavigationClick(QStringLiteral("sSpeedButton1"));
+    placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image7")));
+    autoUpdateStart();
+}
+
+void TForm1::Image6Click() {
+    pages_->changePage(QLatin1String(ui::pages::Accounts), false, false);
+    placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image6")));
+}
+
+void TForm1::Image5Click() {
+    sPanel2_->resize(sPanel2_->width(), 300);
+    subNavigationClick(QStringLiteral("sSpeedButton4"));
+    placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image5")));
+}
+
+void TForm1::Image3Click() {
+    // A missing or broken module is reported and changes nothing.
+    const QString problem = openToolsModule(*queryHost_, sPanel1_);
+    if (!problem.isEmpty()) {
+        ui::msg::info(this, problem);
+        return;
+    }
+    sPanel5_->hide();
+    sPanel2_->hide();
+    placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image3")));
+}
+
+void TForm1::Image4Click() {
+    pages_->freeSubPages();
+    pages_->changePage(QLatin1String(ui::pages::System), false, false);
+    placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image4")));
+}
+
+void TForm1::autoUpdateStart() {
+    if (!update::autoUpdateDue(store::AppDir::path(), store::Clock::today(), usageCount_))
+        return;
+    update::startUpdateProgram();
+    ctx_.skipCloseTimeBackup = true;
+    hide();
+    update::endProgram();
+}
+
+} // namespace shell
