@@ -41,7 +41,11 @@ struct Fixture {
         shell::update::setHooks({[this](const QString& p, const QString&) { started << p; }, [this] { ++ended; }});
         if (startPage >= 0)
             t.settings().writeInt(QLatin1String(store::mainset::StartPage), startPage);
+        // closing the window backs up into the program folder instead of asking
+        t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), true);
+        t.settings().writeText(QLatin1String(store::mainset::BackupFolder), backupDir());
     }
+    QString backupDir() const { return QDir(programDir.path()).filePath(QStringLiteral("backups")); }
     ~Fixture() {
         window.reset();
         shell::update::setHooks({});
@@ -202,6 +206,8 @@ private slots:
 
         f.click("Label1");
         QVERIFY(!w.isVisible());
+        // closing ran the close-time backup
+        QCOMPARE(QDir(f.backupDir()).entryList({QStringLiteral("*.xbak")}, QDir::Files).size(), 1);
     }
 
     void toolsModuleMissingChangesNothing() {
