@@ -25,14 +25,6 @@ AccountTotals accountTotals(Database& db) {
     return t;
 }
 
-QList<AccountChoice> accountChoices(Database& db) {
-    auto s = db.prepare(QStringLiteral("SELECT id, z_name FROM s_zhanghu ORDER BY id"));
-    QList<AccountChoice> list;
-    while (s.next())
-        list.append({s.integer(0), s.text(1)});
-    return list;
-}
-
 qint64 insertAccount(Database& db, const AccountFields& f) {
     db.prepare(QStringLiteral("INSERT INTO s_zhanghu (z_name, z_zero, z_other) VALUES (:name, :zero, :other)"))
         .bind(":name", f.name)

@@ -24,12 +24,6 @@ struct AccountTotals {
     store::Money opening, income, expense, loans, repayments, transfers, balance;
 };
 
-// One account as a drop-down list offers it.
-struct AccountChoice {
-    qint64 id = 0;
-    QString name;
-};
-
 // One month of the chart: empty sums stay empty (a month with income only has no expense and
 // therefore no difference either).
 struct MonthFigures {
@@ -47,8 +41,6 @@ ChartWindow chartWindow(const QDate& today);
 // Every account, newest first, with all its columns.
 store::Statement accountList(store::Database& db);
 AccountTotals accountTotals(store::Database& db);
-// Every account in stored order, for the account drop-down lists.
-QList<AccountChoice> accountChoices(store::Database& db);
 
 qint64 insertAccount(store::Database& db, const AccountFields& fields);
 // Throws DbError when the account no longer exists, so that a lost save is never reported as done.

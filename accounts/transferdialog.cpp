@@ -2,11 +2,12 @@
 #include "accountstore.h"
 #include "transferstore.h"
 
+#include "store/lookups.h"
 #include "ui/amountfield.h"
 #include "ui/datefield.h"
+#include "ui/lookupcombo.h"
 #include "ui/messages.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 
 namespace accounts {
@@ -15,12 +16,8 @@ Tf_zhzz_dialog::Tf_zhzz_dialog(store::Database& db, const QString& EditingTransf
     : ui::RecordDialog(parent, QStringLiteral("账户转账")), db_(db), editingTransferId_(EditingTransferId) {
     setObjectName(QStringLiteral("Tf_zhzz_dialog"));
     date_ = new ui::DateField(panel(), QStringLiteral("sDateEdit2"));
-    from_ = new QComboBox(panel());
-    from_->setObjectName(QStringLiteral("sDBLookupComboBox1"));
-    to_ = new QComboBox(panel());
-    to_->setObjectName(QStringLiteral("sDBLookupComboBox3"));
-    for (QComboBox* list : {from_, to_})
-        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    from_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox1"));
+    to_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox3"));
     note_ = new QLineEdit(panel());
     note_->setObjectName(QStringLiteral("sEdit2"));
     note_->setMaxLength(250); // what the note column holds
@@ -31,27 +28,18 @@ Tf_zhzz_dialog::Tf_zhzz_dialog(store::Database& db, const QString& EditingTransf
     addRow(QStringLiteral("备  注："), note_);
     addRow(QStringLiteral("金  额："), amount_);
 
-    fillAccounts(from_);
-    fillAccounts(to_);
+    const auto accounts = store::accountNames(db_);
+    from_->fill(accounts);
+    to_->fill(accounts);
     const auto existing =
         editingTransferId_.isEmpty() ? std::nullopt : readTransfer(db_, editingTransferId_.toLongLong());
     if (existing) {
         date_->setDay(existing->day);
         note_->setText(existing->note);
         amount_->setValue(existing->amount);
-        selectAccount(from_, existing->from);
-        selectAccount(to_, existing->to);
+        from_->selectId(existing->from);
+        to_->selectId(existing->to);
     }
-}
-
-void Tf_zhzz_dialog::fillAccounts(QComboBox* list) {
-    for (const AccountChoice& a : accountChoices(db_))
-        list->addItem(a.name, a.id);
-    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
-}
-
-void Tf_zhzz_dialog::selectAccount(QComboBox* list, qint64 id) {
-    list->setCurrentIndex(list->findData(id));
 }
 
 bool Tf_zhzz_dialog::validate() {

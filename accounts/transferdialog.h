@@ -2,7 +2,6 @@
 
 #include "ui/recorddialog.h"
 
-class QComboBox;
 class QLineEdit;
 
 namespace store {
@@ -10,6 +9,7 @@ class Database;
 }
 namespace ui {
 class AmountField;
+class LookupCombo;
 class DateField;
 } // namespace ui
 
@@ -31,14 +31,11 @@ protected:
     void afterSaved() override;
 
 private:
-    void fillAccounts(QComboBox* list);
-    static void selectAccount(QComboBox* list, qint64 id);
-
     store::Database& db_;
     QString editingTransferId_;
     ui::DateField* date_;
-    QComboBox* from_;
-    QComboBox* to_;
+    ui::LookupCombo* from_;
+    ui::LookupCombo* to_;
     QLineEdit* note_;
     ui::AmountField* amount_;
 };

@@ -5,13 +5,14 @@
 #include "entrystore.h"
 
 #include "store/day.h"
+#include "store/lookups.h"
+#include "ui/lookupcombo.h"
 #include "ui/amountfield.h"
 #include "ui/appcontext.h"
 #include "ui/datefield.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,9 +27,6 @@ std::optional<qint64> idFromText(const QString& text) {
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-void selectId(QComboBox* box, qint64 id) {
-    box->setCurrentIndex(box->findData(id));
-}
 } // namespace
 
 EntryDialog::EntryDialog(ui::AppContext& ctx, store::EntryKind kind, const QString& EditingEntryId,
@@ -42,12 +40,8 @@ EntryDialog::EntryDialog(ui::AppContext& ctx, store::EntryKind kind, const QStri
     date_ = new ui::DateField(panel(), QStringLiteral("sDateEdit2"));
     category_ = new CategoryField(panel());
     amount_ = new ui::AmountField(panel(), 14, QStringLiteral("sCalcEdit1"));
-    member_ = new QComboBox(panel());
-    member_->setObjectName(QStringLiteral("sDBLookupComboBox1"));
-    account_ = new QComboBox(panel());
-    account_->setObjectName(QStringLiteral("sDBLookupComboBox3"));
-    for (QComboBox* box : {member_, account_})
-        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    member_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox1"));
+    account_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox3"));
     note_ = new QLineEdit(panel());
     note_->setObjectName(QStringLiteral("sEdit2"));
     note_->setMaxLength(80);
@@ -82,12 +76,8 @@ EntryDialog::EntryDialog(ui::AppContext& ctx, store::EntryKind kind, const QStri
 }
 
 void EntryDialog::fillChoices() {
-    for (const NamedId& m : members(ctx_.db))
-        member_->addItem(m.name, m.id);
-    for (const NamedId& a : accounts(ctx_.db))
-        account_->addItem(a.name, a.id);
-    member_->setCurrentIndex(member_->count() > 0 ? 0 : -1);
-    account_->setCurrentIndex(account_->count() > 0 ? 0 : -1);
+    member_->fill(store::memberNames(ctx_.db));
+    account_->fill(store::accountNames(ctx_.db));
 }
 
 void EntryDialog::loadEntry() {
@@ -98,8 +88,8 @@ void EntryDialog::loadEntry() {
     note_->setText(entry->note);
     date_->setDay(entry->day);
     amount_->setValue(entry->amount);
-    selectId(member_, entry->memberId);
-    selectId(account_, entry->accountId); // an account deleted since shows nothing and must be chosen again
+    member_->selectId(entry->memberId);
+    account_->selectId(entry->accountId); // an account deleted since shows nothing and must be chosen again
     chosenCategoryId_ = QString::number(entry->categoryId);
 }
 

@@ -3,11 +3,11 @@
 #include "store/entrykind.h"
 #include "ui/recorddialog.h"
 
-class QComboBox;
 class QLineEdit;
 
 namespace ui {
 class AmountField;
+class LookupCombo;
 class DateField;
 struct AppContext;
 } // namespace ui
@@ -55,8 +55,8 @@ private:
     ui::DateField* date_;     // sDateEdit2
     CategoryField* category_; // sComboEdit1
     ui::AmountField* amount_; // sCalcEdit1
-    QComboBox* member_;       // sDBLookupComboBox1
-    QComboBox* account_;      // sDBLookupComboBox3
+    ui::LookupCombo* member_;      // sDBLookupComboBox1
+    ui::LookupCombo* account_;     // sDBLookupComboBox3
     QLineEdit* note_;         // sEdit2
     CategoryPicker* picker_;  // sPageControl1
 };

@@ -12,14 +12,6 @@ QString view(EntryKind kind) {
     return QLatin1String(store::tablesOf(kind).view);
 }
 
-QList<NamedId> namedIds(store::Database& db, const QString& sql) {
-    auto s = db.prepare(sql);
-    QList<NamedId> list;
-    while (s.next())
-        list << NamedId{s.integer(0), s.text(1)};
-    return list;
-}
-
 // The WHERE clause shared by the list and its sum.
 QString searchCondition(const EntrySearch& search) {
     QString where = QStringLiteral("s_date BETWEEN :from AND :to");
@@ -44,14 +36,6 @@ void bindEntry(store::Statement& s, const Entry& e) {
         .bind(":d", e.day);
 }
 } // namespace
-
-QList<NamedId> members(store::Database& db) {
-    return namedIds(db, QStringLiteral("SELECT id, s_name FROM s_user ORDER BY id"));
-}
-
-QList<NamedId> accounts(store::Database& db) {
-    return namedIds(db, QStringLiteral("SELECT id, z_name FROM s_zhanghu ORDER BY id"));
-}
 
 std::optional<Entry> loadEntry(store::Database& db, EntryKind kind, qint64 id) {
     auto s = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE id = :id").arg(entries(kind)));

@@ -15,15 +15,6 @@ namespace bookkeeping {
 
 using store::EntryKind;
 
-struct NamedId {
-    qint64 id = 0;
-    QString name;
-};
-
-// Members (s_user) and accounts (s_zhanghu) in the database's natural order.
-QList<NamedId> members(store::Database& db);
-QList<NamedId> accounts(store::Database& db);
-
 struct Entry {
     qint64 categoryId = 0; // a sub-category of the kind
     store::Money amount;

@@ -1,7 +1,8 @@
 #include "loandialog.h"
 #include "loanstore.h"
-#include "lookupcombo.h"
 
+#include "store/lookups.h"
+#include "ui/lookupcombo.h"
 #include "ui/amountfield.h"
 #include "ui/datefield.h"
 #include "ui/messages.h"
@@ -18,8 +19,8 @@ LoanDialog::LoanDialog(QWidget* parent, store::Database& db, LoanDirection direc
     const LoanTraits& t = traits(direction);
     setObjectName(QString::fromLatin1(t.dialogClass));
     date_ = new ui::DateField(panel(), QStringLiteral("sDateEdit2"));
-    member_ = new LookupCombo(panel(), QStringLiteral("sDBLookupComboBox1"));
-    account_ = new LookupCombo(panel(), QStringLiteral("sDBLookupComboBox3"));
+    member_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox1"));
+    account_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox3"));
     counterpart_ = new QLineEdit(panel());
     counterpart_->setObjectName(QStringLiteral("sEdit1"));
     counterpart_->setMaxLength(50);
@@ -41,8 +42,8 @@ LoanDialog::LoanDialog(QWidget* parent, store::Database& db, LoanDirection direc
 }
 
 void LoanDialog::load() {
-    member_->fill(listMembers(db_));
-    account_->fill(listAccounts(db_));
+    member_->fill(store::memberNames(db_));
+    account_->fill(store::accountNames(db_));
     amount_->clear();
     const QDate today = store::Clock::today();
     date_->setDay(today);

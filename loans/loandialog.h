@@ -10,13 +10,13 @@ namespace store {
 class Database;
 }
 namespace ui {
+class LookupCombo;
 class AmountField;
 class DateField;
 } // namespace ui
 
 namespace loans {
 
-class LookupCombo;
 
 // Records or changes one loan. An empty EditingLoanId makes a new loan; after every successful
 // save it is cleared, so that further saves add new loans with the same dates, member and account.
@@ -40,8 +40,8 @@ private:
     LoanDirection direction_;
     QString editingLoanId_;
     ui::DateField* date_;
-    LookupCombo* member_;
-    LookupCombo* account_;
+    ui::LookupCombo* member_;
+    ui::LookupCombo* account_;
     QLineEdit* counterpart_;
     ui::AmountField* amount_;
     ui::DateField* expectedDate_;

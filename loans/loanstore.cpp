@@ -13,14 +13,6 @@ QString repaymentTable(LoanDirection dir) {
     return QString::fromLatin1(traits(dir).repaymentTable);
 }
 
-QList<NamedId> readNames(store::Database& db, const QString& sql) {
-    QList<NamedId> list;
-    auto s = db.prepare(sql);
-    while (s.next())
-        list.append({s.integer(0), s.text(1)});
-    return list;
-}
-
 // FROM and WHERE of the loan list, shared by the list and its sum. Inner joins drop loans whose
 // member or account was deleted; a NULL among the four searched texts makes the whole text NULL,
 // which never matches.
@@ -78,14 +70,6 @@ void recalcLoan(store::Database& db, LoanDirection dir, qint64 loanId) {
 }
 
 } // namespace
-
-QList<NamedId> listMembers(store::Database& db) {
-    return readNames(db, QStringLiteral("SELECT id, s_name FROM s_user ORDER BY id"));
-}
-
-QList<NamedId> listAccounts(store::Database& db) {
-    return readNames(db, QStringLiteral("SELECT id, z_name FROM s_zhanghu ORDER BY id"));
-}
 
 store::Statement searchLoans(store::Database& db, LoanDirection dir, const LoanFilter& filter) {
     auto s =

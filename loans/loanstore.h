@@ -14,16 +14,6 @@
 // names come only from the direction's traits, everything typed is bound.
 namespace loans {
 
-// An entry of a pick list: a member or an account.
-struct NamedId {
-    qint64 id = 0;
-    QString name;
-};
-
-// Members and accounts in the order the database keeps them.
-QList<NamedId> listMembers(store::Database& db);
-QList<NamedId> listAccounts(store::Database& db);
-
 // What the loan dialog writes.
 struct LoanInput {
     QDate date;

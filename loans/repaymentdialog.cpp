@@ -1,7 +1,8 @@
 #include "repaymentdialog.h"
 #include "loanstore.h"
-#include "lookupcombo.h"
 
+#include "store/lookups.h"
+#include "ui/lookupcombo.h"
 #include "ui/amountfield.h"
 #include "ui/datefield.h"
 #include "ui/messages.h"
@@ -21,7 +22,7 @@ RepaymentDialog::RepaymentDialog(QWidget* parent, store::Database& db, LoanDirec
     payer_ = new QLineEdit(panel());
     payer_->setObjectName(QStringLiteral("sEdit1"));
     payer_->setMaxLength(50);
-    account_ = new LookupCombo(panel(), QStringLiteral("sDBLookupComboBox3"));
+    account_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox3"));
     amount_ = new ui::AmountField(panel(), 14, QStringLiteral("sCalcEdit1"));
     note_ = new QLineEdit(panel());
     note_->setObjectName(QStringLiteral("sEdit2"));
@@ -37,7 +38,7 @@ RepaymentDialog::RepaymentDialog(QWidget* parent, store::Database& db, LoanDirec
 }
 
 void RepaymentDialog::load() {
-    account_->fill(listAccounts(db_));
+    account_->fill(store::accountNames(db_));
     amount_->clear();
     date_->setDay(store::Clock::today());
     if (editingRepaymentId_.isEmpty())

@@ -10,13 +10,13 @@ namespace store {
 class Database;
 }
 namespace ui {
+class LookupCombo;
 class AmountField;
 class DateField;
 } // namespace ui
 
 namespace loans {
 
-class LookupCombo;
 
 // Records or changes one repayment of the loan RepaymentLoanId. An empty EditingRepaymentId makes
 // a new repayment; it is cleared after every successful save, so that further saves add
@@ -44,7 +44,7 @@ private:
     QString repaymentLoanId_;
     ui::DateField* date_;
     QLineEdit* payer_;
-    LookupCombo* account_;
+    ui::LookupCombo* account_;
     ui::AmountField* amount_;
     QLineEdit* note_;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "loanstore.h"
+#include "store/lookups.h"
 
 #include <QComboBox>
 #include <optional>
 
-namespace loans {
+namespace ui {
 
 // A pick list of members or accounts showing names and keeping ids, in the order given.
 class LookupCombo : public QComboBox {
@@ -14,7 +14,7 @@ public:
     LookupCombo(QWidget* parent, const QString& objectName);
 
     // Fills the list and selects its first entry (nothing when it is empty).
-    void fill(const QList<NamedId>& entries);
+    void fill(const QList<store::NamedId>& entries);
     // Selects the entry with this id; nothing is selected when the list lacks it.
     void selectId(qint64 id);
     std::optional<qint64> selectedId() const;
@@ -24,4 +24,4 @@ public:
     bool checkSelected(const QString& what);
 };
 
-} // namespace loans
+} // namespace ui

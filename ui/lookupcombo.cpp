@@ -1,8 +1,8 @@
 #include "lookupcombo.h"
 
-#include "ui/messages.h"
+#include "messages.h"
 
-namespace loans {
+namespace ui {
 
 LookupCombo::LookupCombo(QWidget* parent, const QString& objectName) : QComboBox(parent) {
     setObjectName(objectName);
@@ -10,9 +10,9 @@ LookupCombo::LookupCombo(QWidget* parent, const QString& objectName) : QComboBox
     setSizePolicy(QSizePolicy::Expanding, sizePolicy().verticalPolicy());
 }
 
-void LookupCombo::fill(const QList<NamedId>& entries) {
+void LookupCombo::fill(const QList<store::NamedId>& entries) {
     clear();
-    for (const NamedId& e : entries)
+    for (const store::NamedId& e : entries)
         addItem(e.name, e.id);
     setCurrentIndex(count() > 0 ? 0 : -1);
 }
@@ -39,4 +39,4 @@ bool LookupCombo::checkSelected(const QString& what) {
     return false;
 }
 
-} // namespace loans
+} // namespace ui
