@@ -13,17 +13,13 @@ QString fromAndWhere(const TransferFilter& f) {
     QString sql = QStringLiteral("FROM s_zhanghuzz t "
                                  "JOIN s_zhanghu a1 ON a1.id = t.zh1 "
                                  "JOIN s_zhanghu a2 ON a2.id = t.zh2 "
-                                 "WHERE t.zdate BETWEEN :from AND :to");
-    if (!f.keyword.isEmpty())
-        sql += QStringLiteral(" AND ") + store::containsKeyword(QStringLiteral("a2.z_name || a1.z_name || t.other"));
-    return sql;
+                                 "WHERE ");
+    return sql + store::dayRangeCondition(QStringLiteral("t.zdate"), QStringLiteral("a2.z_name || a1.z_name || t.other"), f);
 }
 
 store::Statement prepareFiltered(Database& db, const QString& select, const QString& tail, const TransferFilter& f) {
     auto s = db.prepare(select + QLatin1Char(' ') + fromAndWhere(f) + tail);
-    s.bind(":from", f.from).bind(":to", f.to);
-    if (!f.keyword.isEmpty())
-        s.bind(":kw", f.keyword);
+    store::bindDayRange(s, f);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/sqltext.h"
 #include "store/database.h"
 #include "store/money.h"
 
@@ -20,10 +21,7 @@ struct TransferFields {
 
 // What the transfer list shows: a date range, both days included, and an optional keyword found
 // literally in the target account's name, the source account's name and the note joined together.
-struct TransferFilter {
-    QDate from, to;
-    QString keyword; // empty: no keyword condition
-};
+using TransferFilter = store::DayRangeSearch;
 
 // Every column of the transfers that the filter takes and whose two accounts still exist, with
 // the account names as z1_name (source) and z2_name (target), newest day first.

@@ -14,17 +14,8 @@ QString view(EntryKind kind) {
 
 // The WHERE clause shared by the list and its sum.
 QString searchCondition(const EntrySearch& search) {
-    QString where = QStringLiteral("s_date BETWEEN :from AND :to");
-    if (!search.keyword.isEmpty())
-        where +=
-            QStringLiteral(" AND ") + store::containsKeyword(QStringLiteral("s_other || z_name || s_name || f_name"));
-    return where;
-}
-
-void bindSearch(store::Statement& s, const EntrySearch& search) {
-    s.bind(":from", search.from).bind(":to", search.to);
-    if (!search.keyword.isEmpty())
-        s.bind(":kw", search.keyword);
+    return store::dayRangeCondition(QStringLiteral("s_date"), QStringLiteral("s_other || z_name || s_name || f_name"),
+                                    search);
 }
 
 void bindEntry(store::Statement& s, const Entry& e) {
@@ -81,14 +72,14 @@ store::Statement frequentCategoriesQuery(store::Database& db, EntryKind kind, co
 store::Statement searchQuery(store::Database& db, EntryKind kind, const EntrySearch& search) {
     auto s = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY s_date DESC, id DESC")
                             .arg(view(kind), searchCondition(search)));
-    bindSearch(s, search);
+    store::bindDayRange(s, search);
     return s;
 }
 
 store::Money searchTotal(store::Database& db, EntryKind kind, const EntrySearch& search) {
     auto s = db.prepare(
         QStringLiteral("SELECT COALESCE(SUM(s_jine), 0) FROM %1 WHERE %2").arg(view(kind), searchCondition(search)));
-    bindSearch(s, search);
+    store::bindDayRange(s, search);
     return s.next() ? s.money(0) : store::Money();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/sqltext.h"
 #include "store/database.h"
 #include "store/entrykind.h"
 #include "store/money.h"
@@ -35,11 +36,7 @@ store::Statement frequentCategoriesQuery(store::Database& db, EntryKind kind, co
 
 // What the list pages search for: entries from `from` to `to`, both included, and, when the
 // keyword is not empty, whose note, account, member and category names joined contain it literally.
-struct EntrySearch {
-    QDate from;
-    QDate to;
-    QString keyword; // as typed, not trimmed
-};
+using EntrySearch = store::DayRangeSearch;
 
 // All columns of the view, newest first.
 store::Statement searchQuery(store::Database& db, EntryKind kind, const EntrySearch& search);

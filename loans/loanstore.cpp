@@ -20,18 +20,10 @@ QString loanListFrom(LoanDirection dir, const LoanFilter& filter) {
     QString sql = QStringLiteral(" FROM %1 l"
                                  " JOIN s_zhanghu a ON a.id = l.z_id"
                                  " JOIN s_user u ON u.id = l.j_jiekuanren"
-                                 " WHERE l.j_date BETWEEN :from AND :to")
+                                 " WHERE ")
                       .arg(loanTable(dir));
-    if (!filter.keyword.isEmpty())
-        sql += QStringLiteral(" AND ") +
-               store::containsKeyword(QStringLiteral("u.s_name || a.z_name || l.j_other || l.j_jiege"));
-    return sql;
-}
-
-void bindFilter(store::Statement& s, const LoanFilter& filter) {
-    s.bind(":from", filter.from).bind(":to", filter.to);
-    if (!filter.keyword.isEmpty())
-        s.bind(":kw", filter.keyword);
+    return sql + store::dayRangeCondition(QStringLiteral("l.j_date"),
+                                          QStringLiteral("u.s_name || a.z_name || l.j_other || l.j_jiege"), filter);
 }
 
 void bindLoan(store::Statement& s, const LoanInput& l) {
@@ -77,14 +69,14 @@ store::Statement searchLoans(store::Database& db, LoanDirection dir, const LoanF
                                   " l.j_chuMoney - l.j_ruMoney AS j_yuMoney, l.j_shoudate, l.j_jiege,"
                                   " l.j_jiekuanren, l.j_other, l.j_class, u.s_name AS s_name, a.z_name AS z_name") +
                    loanListFrom(dir, filter) + QStringLiteral(" ORDER BY l.j_date DESC, l.id DESC"));
-    bindFilter(s, filter);
+    store::bindDayRange(s, filter);
     return s;
 }
 
 store::Money sumRemaining(store::Database& db, LoanDirection dir, const LoanFilter& filter) {
     auto s =
         db.prepare(QStringLiteral("SELECT COALESCE(SUM(l.j_chuMoney - l.j_ruMoney), 0)") + loanListFrom(dir, filter));
-    bindFilter(s, filter);
+    store::bindDayRange(s, filter);
     return s.next() ? s.money(0) : store::Money();
 }
 

@@ -2,6 +2,7 @@
 
 #include "loandirection.h"
 
+#include "store/sqltext.h"
 #include "store/database.h"
 #include "store/money.h"
 
@@ -34,11 +35,7 @@ struct Loan : LoanInput {
 // Which loans a page lists: days from..to (both included) and, when not empty, a keyword that
 // the member's name, the account's name, the note and the other party, joined in this order,
 // contain literally.
-struct LoanFilter {
-    QDate from;
-    QDate to;
-    QString keyword;
-};
+using LoanFilter = store::DayRangeSearch;
 
 // The loans of the filter, newest first, with every column of the loan table, the remaining
 // amount computed from the amount and what was repaid (j_yuMoney), and the member's (s_name) and

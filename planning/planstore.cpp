@@ -27,15 +27,13 @@ store::Statement planList(store::Database& db, PlanKind kind, const QDate& from,
     QString sql = QStringLiteral("SELECT p.id, p.j_name, p.j_sdate, p.j_edate, p.j_jine, p.j_other, p.j_xx, "
                                  "%1 AS x_wcjine, p.j_jine - %1 AS x_yujine "
                                  "FROM %2 p LEFT JOIN %3 e ON e.s_date BETWEEN p.j_sdate AND p.j_edate "
-                                 "WHERE p.j_sdate BETWEEN :from AND :to")
+                                 "WHERE ")
                       .arg(achieved, QLatin1String(k.planTable), QLatin1String(k.entryTable));
-    if (!keyword.isEmpty())
-        sql += QStringLiteral(" AND ") + store::containsKeyword(QStringLiteral("p.j_name || p.j_other"));
+    const store::DayRangeSearch search{from, to, keyword};
+    sql += store::dayRangeCondition(QStringLiteral("p.j_sdate"), QStringLiteral("p.j_name || p.j_other"), search);
     sql += QStringLiteral(" GROUP BY p.j_sdate, p.id ORDER BY p.j_sdate DESC, p.id DESC");
     store::Statement st = db.prepare(sql);
-    st.bind(":from", from).bind(":to", to);
-    if (!keyword.isEmpty())
-        st.bind(":kw", keyword);
+    store::bindDayRange(st, search);
     return st;
 }
 
