@@ -72,7 +72,8 @@ private:
 };
 
 DataGrid::DataGrid(QWidget* parent, const QString& objectName)
-    : QWidget(parent), view_(new QTableView(this)), model_(new QueryModel(this)), footer_(nullptr) {
+    : QWidget(parent), view_(new QTableView(this)), model_(new QueryModel(this)), footer_(nullptr),
+      rowNumbers_(new RowNumberDelegate(view_)) {
     setObjectName(objectName);
     view_->setObjectName(objectName + QStringLiteral("_view"));
     view_->setModel(model_);
@@ -103,10 +104,7 @@ DataGrid::DataGrid(QWidget* parent, const QString& objectName)
     layout->addWidget(footer_);
 
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        for (int c = 0; c < model_->columnCount(); ++c) {
-            const bool number = model_->columns()[c].kind == ColumnKind::RowNumber;
-            view_->setItemDelegateForColumn(c, number ? new RowNumberDelegate(view_) : nullptr);
-        }
+        applyDelegates();
         fitColumns();
     });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -148,6 +146,19 @@ void DataGrid::clear() {
     model_->clear();
     lastRow_ = -1;
     emit currentRowChanged(-1);
+}
+
+void DataGrid::setColumnDelegate(int column, QAbstractItemDelegate* delegate) {
+    columnDelegates_.insert(column, delegate);
+    applyDelegates();
+}
+
+void DataGrid::applyDelegates() {
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        QAbstractItemDelegate* custom = columnDelegates_.value(c);
+        const bool number = model_->columns()[c].kind == ColumnKind::RowNumber;
+        view_->setItemDelegateForColumn(c, custom ? custom : number ? rowNumbers_ : nullptr);
+    }
 }
 
 void DataGrid::setTitleHeight(int px) { view_->horizontalHeader()->setFixedHeight(px); }

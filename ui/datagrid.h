@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
+class QAbstractItemDelegate;
 class QTableView;
 
 namespace ui {
@@ -28,6 +30,9 @@ public:
     // Runs a new list; the first row becomes current (currentRowChanged follows).
     void setQuery(store::Statement&& statement);
     void clear();
+
+    // A drawing delegate of one column that stays across new lists (the grid owns none of it).
+    void setColumnDelegate(int column, QAbstractItemDelegate* delegate);
 
     void setTitleHeight(int px);
     void setRowHeight(int px);
@@ -54,11 +59,14 @@ protected:
 private:
     void fitColumns();
     void openFind();
+    void applyDelegates();
 
     QTableView* view_;
     QueryModel* model_;
     GridFooter* footer_;
     int lastRow_ = -1;
+    QAbstractItemDelegate* rowNumbers_;
+    QHash<int, QPointer<QAbstractItemDelegate>> columnDelegates_;
 };
 
 } // namespace ui

@@ -56,11 +56,7 @@ ProgressCell::ProgressCell(const QueryModel* model, QString partField, QString w
 ProgressCell* ProgressCell::install(DataGrid* grid, int column, const QString& partField, const QString& wholeField,
                                     ZeroWhole zero) {
     auto* cell = new ProgressCell(grid->model(), partField, wholeField, zero, grid);
-    QTableView* view = grid->view();
-    view->setItemDelegateForColumn(column, cell);
-    // the grid sets its own delegates again on every new list; this connection runs after that
-    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, cell,
-                     [view, column, cell] { view->setItemDelegateForColumn(column, cell); });
+    grid->setColumnDelegate(column, cell);
     return cell;
 }
 
