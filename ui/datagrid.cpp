@@ -38,7 +38,7 @@ public:
         setFixedHeight(24);
     }
     QHash<int, QString> texts;
-    QColor color = QColor(0xFF, 0xF4, 0xC2);
+    QColor color = DataGrid::footerYellow();
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -155,6 +155,10 @@ void DataGrid::setTitleHeight(int px) { view_->horizontalHeader()->setFixedHeigh
 void DataGrid::setRowHeight(int px) { view_->verticalHeader()->setDefaultSectionSize(px); }
 
 void DataGrid::setFooterVisible(bool visible) { footer_->setVisible(visible); }
+
+QColor DataGrid::footerYellow() {
+    return QColor(0xFF, 0xF4, 0xC2);
+}
 
 void DataGrid::setFooterColor(const QColor& c) {
     footer_->color = c;
