@@ -13,7 +13,8 @@
 
 namespace ui {
 
-// Draws the running number 3 pixels from the cell's left and 2 from its top.
+// Draws the running number 3 pixels from the cell's left, on the same line as the other cells' texts
+// (the rows are taller than the text, so 2 pixels from the top would sit above them).
 class RowNumberDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -25,7 +26,7 @@ public:
         o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
         p->save();
         p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        p->drawText(o.rect.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, number);
+        p->drawText(o.rect.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, number);
         p->restore();
     }
 };
