@@ -9,6 +9,7 @@
 #include "store/appsettings.h"
 #include "store/day.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using shell::TForm1;
@@ -200,7 +202,16 @@ private slots:
         QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(340, 50));
         QCOMPARE(w.pos(), start + QPoint(40, 30));
 
+        // closing asks about the close-time backup first (automatic backups are off); its window is closed
+        QString prompt;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                prompt = m->objectName();
+                m->close();
+            }
+        });
         f.click("Label1");
+        QCOMPARE(prompt, QStringLiteral("TF_backup"));
         QVERIFY(!w.isVisible());
     }
 
