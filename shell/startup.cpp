@@ -54,7 +54,8 @@ int runProgram(QApplication& app) {
         db = store::Database::open(store::AppDir::file(QLatin1String(store::DatabaseFileName)),
                                    store::appsettings::databasePassword(settings));
     } catch (const std::exception& e) {
-        ui::msg::error(nullptr, QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(QString::fromUtf8(e.what())));
+        ui::msg::error(nullptr,
+                       QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(QString::fromUtf8(e.what())));
         return 1;
     }
 

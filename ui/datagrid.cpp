@@ -62,9 +62,12 @@ protected:
             const QString t = texts.value(col);
             if (t.isEmpty())
                 continue;
-            const bool numeric = t.startsWith(QStringLiteral("￥")) || (!t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-')));
+            const bool numeric =
+                t.startsWith(QStringLiteral("￥")) ||
+                (!t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-')));
             p.setPen(QColor(0x5A, 0x3E, 0x00));
-            p.drawText(QRect(x + 3, 0, w - 6, height()), Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft), t);
+            p.drawText(QRect(x + 3, 0, w - 6, height()), Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft),
+                       t);
         }
     }
 
@@ -110,14 +113,13 @@ DataGrid::DataGrid(QWidget* parent, const QString& objectName)
         }
         fitColumns();
     });
-    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                const int row = current.isValid() ? current.row() : -1;
-                if (row != lastRow_) {
-                    lastRow_ = row;
-                    emit currentRowChanged(row);
-                }
-            });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        const int row = current.isValid() ? current.row() : -1;
+        if (row != lastRow_) {
+            lastRow_ = row;
+            emit currentRowChanged(row);
+        }
+    });
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit rowDoubleClicked(index.row());
@@ -151,11 +153,17 @@ void DataGrid::clear() {
     emit currentRowChanged(-1);
 }
 
-void DataGrid::setTitleHeight(int px) { view_->horizontalHeader()->setFixedHeight(px); }
+void DataGrid::setTitleHeight(int px) {
+    view_->horizontalHeader()->setFixedHeight(px);
+}
 
-void DataGrid::setRowHeight(int px) { view_->verticalHeader()->setDefaultSectionSize(px); }
+void DataGrid::setRowHeight(int px) {
+    view_->verticalHeader()->setDefaultSectionSize(px);
+}
 
-void DataGrid::setFooterVisible(bool visible) { footer_->setVisible(visible); }
+void DataGrid::setFooterVisible(bool visible) {
+    footer_->setVisible(visible);
+}
 
 QColor DataGrid::footerYellow() {
     return QColor(0xFF, 0xF4, 0xC2);
@@ -172,7 +180,9 @@ void DataGrid::setFooterText(int column, const QString& text) {
     footer_->update();
 }
 
-QString DataGrid::footerText(int column) const { return footer_->texts.value(column); }
+QString DataGrid::footerText(int column) const {
+    return footer_->texts.value(column);
+}
 
 void DataGrid::clearFooter() {
     footer_->texts.clear();

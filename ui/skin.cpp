@@ -5,7 +5,9 @@
 #include <QFontDatabase>
 
 // The skin's pictures live in this static library: register them before the first style sheet.
-static void initSkinResources() { Q_INIT_RESOURCE(skin); }
+static void initSkinResources() {
+    Q_INIT_RESOURCE(skin);
+}
 
 namespace ui {
 

@@ -27,17 +27,22 @@ private slots:
             if (!a->isSeparator())
                 texts << a->text();
         QVERIFY(!texts.isEmpty());
-        QVERIFY2(texts.join(QLatin1Char(' ')).contains(QStringLiteral("复制")), qPrintable(texts.join(QLatin1Char(' '))));
-        QVERIFY2(!texts.join(QLatin1Char(' ')).contains(QLatin1String("Copy")), qPrintable(texts.join(QLatin1Char(' '))));
+        QVERIFY2(texts.join(QLatin1Char(' ')).contains(QStringLiteral("复制")),
+                 qPrintable(texts.join(QLatin1Char(' '))));
+        QVERIFY2(!texts.join(QLatin1Char(' ')).contains(QLatin1String("Copy")),
+                 qPrintable(texts.join(QLatin1Char(' '))));
     }
 
     // The program refuses to start, says why, and leaves the folder exactly as it was.
     void databaseProblemsEndTheProgram_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing file") << "missing" << "找不到数据库文件";
-        QTest::newRow("wrong key") << "wrongkey" << "file is encrypted or is not a database";
-        QTest::newRow("not our database") << "foreign" << "file is encrypted or is not a database";
+        QTest::newRow("missing file") << "missing"
+                                      << "找不到数据库文件";
+        QTest::newRow("wrong key") << "wrongkey"
+                                   << "file is encrypted or is not a database";
+        QTest::newRow("not our database") << "foreign"
+                                          << "file is encrypted or is not a database";
     }
     void databaseProblemsEndTheProgram() {
         QFETCH(QString, kind);
