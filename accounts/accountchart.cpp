@@ -47,7 +47,7 @@ AccountChart::AccountChart(QWidget* parent) : QFrame(parent) {
     title_->setFont(f);
 
     chart_ = new QChart;
-    chart_->legend()->setAlignment(Qt::AlignTop);
+    chart_->legend()->setAlignment(Qt::AlignRight); // beside the bars: the low panel keeps its height for them
     chart_->setAnimationOptions(QChart::NoAnimation);
     chart_->setBackgroundRoundness(0);
     // the picture behind the bars: a soft wash of the skin's colours
@@ -123,6 +123,8 @@ void AccountChart::showAccount(const QString& accountName, const QList<MonthFigu
     income_->append(in);
     expense_->append(out);
     difference_->append(diff);
+    // With only a month or two the groups stay as wide as in a full half-year.
+    series_->setBarWidth(std::min(0.5, 0.15 * double(std::max<qsizetype>(1, months.size()))));
     if (high == low)
         high = low + 100;
     axisY_->setRange(low, high * 1.15);

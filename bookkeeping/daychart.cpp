@@ -1,5 +1,7 @@
 #include "daychart.h"
 
+#include <algorithm>
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -52,7 +54,8 @@ void DayChart::setTotals(const QList<DayTotal>& totals) {
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsFormat(QStringLiteral("@value"));
     series->setLabelsPrecision(15);
-    series->setBarWidth(0.6);
+    // A bar stays about as narrow as in a full month even when only a few days have entries.
+    series->setBarWidth(std::min(0.6, 0.04 * double(std::max<qsizetype>(1, totals.size()))));
 
     auto* chart = new QChart;
     chart->legend()->hide();
@@ -63,9 +66,11 @@ void DayChart::setTotals(const QList<DayTotal>& totals) {
     x->append(days);
     x->setLabelsAngle(days.size() > 16 ? -90 : 0);
     auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.2 : 1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    // Labels on round steps, with as many decimals as the steps need; an empty chart shows 0 to 100.
     y->setTickCount(5);
+    y->setRange(0, top > 0 ? top * 1.15 : 100);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QString::fromLatin1(y->max() >= 10 ? "%.0f" : y->max() >= 1 ? "%.1f" : "%.2f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);

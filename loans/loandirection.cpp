@@ -1,5 +1,7 @@
 #include "loandirection.h"
 
+#include "ui/datagrid.h"
+
 namespace loans {
 
 namespace {
@@ -19,7 +21,7 @@ const LoanTraits& traits(LoanDirection direction) {
 }
 
 QColor footerColor(LoanDirection direction, const QColor& windowColor) {
-    return traits(direction).yellowFooter ? QColor(Qt::yellow) : windowColor;
+    return traits(direction).yellowFooter ? ui::DataGrid::footerYellow() : windowColor;
 }
 
 } // namespace loans

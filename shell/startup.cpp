@@ -15,14 +15,27 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 namespace shell {
+
+bool installQtChineseTexts(QApplication& app) {
+    auto* texts = new QTranslator(&app);
+    if (!texts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return false;
+    }
+    return QApplication::installTranslator(texts);
+}
 
 int runProgram(QApplication& app) {
     // Dates are written and read as yyyy-MM-dd by our own code everywhere; the system's regional
     // settings are left alone.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    installQtChineseTexts(app);
     QApplication::setApplicationName(QStringLiteral("栎栎理财软件"));
     QApplication::setApplicationDisplayName(QStringLiteral("栎栎家庭理财软件"));
     ui::applySkin(app);
@@ -41,7 +54,8 @@ int runProgram(QApplication& app) {
         db = store::Database::open(store::AppDir::file(QLatin1String(store::DatabaseFileName)),
                                    store::appsettings::databasePassword(settings));
     } catch (const std::exception& e) {
-        ui::msg::error(nullptr, QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(QString::fromUtf8(e.what())));
+        ui::msg::error(nullptr,
+                       QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(QString::fromUtf8(e.what())));
         return 1;
     }
 

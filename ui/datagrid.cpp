@@ -13,7 +13,8 @@
 
 namespace ui {
 
-// Draws the running number 3 pixels from the cell's left and 2 from its top.
+// Draws the running number 3 pixels from the cell's left, on the same line as the other cells' texts
+// (the rows are taller than the text, so 2 pixels from the top would sit above them).
 class RowNumberDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -25,7 +26,7 @@ public:
         o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
         p->save();
         p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        p->drawText(o.rect.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, number);
+        p->drawText(o.rect.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, number);
         p->restore();
     }
 };
@@ -38,7 +39,7 @@ public:
         setFixedHeight(24);
     }
     QHash<int, QString> texts;
-    QColor color = QColor(0xFF, 0xF4, 0xC2);
+    QColor color = DataGrid::footerYellow();
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -61,9 +62,12 @@ protected:
             const QString t = texts.value(col);
             if (t.isEmpty())
                 continue;
-            const bool numeric = t.startsWith(QStringLiteral("￥")) || (!t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-')));
+            const bool numeric =
+                t.startsWith(QStringLiteral("￥")) ||
+                (!t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-')));
             p.setPen(QColor(0x5A, 0x3E, 0x00));
-            p.drawText(QRect(x + 3, 0, w - 6, height()), Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft), t);
+            p.drawText(QRect(x + 3, 0, w - 6, height()), Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft),
+                       t);
         }
     }
 
@@ -107,14 +111,13 @@ DataGrid::DataGrid(QWidget* parent, const QString& objectName)
         applyDelegates();
         fitColumns();
     });
-    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                const int row = current.isValid() ? current.row() : -1;
-                if (row != lastRow_) {
-                    lastRow_ = row;
-                    emit currentRowChanged(row);
-                }
-            });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        const int row = current.isValid() ? current.row() : -1;
+        if (row != lastRow_) {
+            lastRow_ = row;
+            emit currentRowChanged(row);
+        }
+    });
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit rowDoubleClicked(index.row());
@@ -163,9 +166,17 @@ void DataGrid::applyDelegates() {
 
 void DataGrid::setTitleHeight(int px) { view_->horizontalHeader()->setFixedHeight(px); }
 
-void DataGrid::setRowHeight(int px) { view_->verticalHeader()->setDefaultSectionSize(px); }
+void DataGrid::setRowHeight(int px) {
+    view_->verticalHeader()->setDefaultSectionSize(px);
+}
 
-void DataGrid::setFooterVisible(bool visible) { footer_->setVisible(visible); }
+void DataGrid::setFooterVisible(bool visible) {
+    footer_->setVisible(visible);
+}
+
+QColor DataGrid::footerYellow() {
+    return QColor(0xFF, 0xF4, 0xC2);
+}
 
 void DataGrid::setFooterColor(const QColor& c) {
     footer_->color = c;
@@ -178,7 +189,9 @@ void DataGrid::setFooterText(int column, const QString& text) {
     footer_->update();
 }
 
-QString DataGrid::footerText(int column) const { return footer_->texts.value(column); }
+QString DataGrid::footerText(int column) const {
+    return footer_->texts.value(column);
+}
 
 void DataGrid::clearFooter() {
     footer_->texts.clear();

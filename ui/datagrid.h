@@ -38,6 +38,8 @@ public:
     void setRowHeight(int px);
 
     void setFooterVisible(bool visible);
+    // The footer's own colour, the pale yellow of every grid; setFooterColor replaces it.
+    static QColor footerYellow();
     void setFooterColor(const QColor& c);
     void setFooterText(int column, const QString& text);
     void setFooterSum(int column, store::Money total) { setFooterText(column, total.toTotal()); }

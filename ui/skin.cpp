@@ -4,9 +4,15 @@
 #include <QFont>
 #include <QFontDatabase>
 
+// The skin's pictures live in this static library: register them before the first style sheet.
+static void initSkinResources() {
+    Q_INIT_RESOURCE(skin);
+}
+
 namespace ui {
 
 void applySkin(QApplication& app) {
+    initSkinResources();
     // WenQuanYi Micro Hei has Chinese shapes whatever the locale; Noto CJK falls back to Japanese
     // ones under LANG=C.
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
@@ -27,6 +33,17 @@ QPushButton[primary="true"]:hover { background: #37917D; }
 QLineEdit, QDateEdit, QComboBox, QSpinBox { background: #FFFFFF; border: 1px solid #B8CFC8; border-radius: 3px;
     padding: 1px 4px; min-height: 20px; }
 QLineEdit:focus, QDateEdit:focus, QComboBox:focus, QSpinBox:focus { border-color: #2E7D6B; }
+QDateEdit, QComboBox, QSpinBox { padding-right: 18px; }
+QDateEdit::drop-down, QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 18px;
+    border: none; border-left: 1px solid #DCE8E4; }
+QDateEdit::down-arrow, QComboBox::down-arrow, QSpinBox::down-arrow { image: url(:/skin/skin/arrow-down.png); }
+QSpinBox::up-arrow { image: url(:/skin/skin/arrow-up.png); }
+QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: border; width: 16px; border: none;
+    border-left: 1px solid #DCE8E4; }
+QSpinBox::up-button { subcontrol-position: top right; }
+QSpinBox::down-button { subcontrol-position: bottom right; }
+QDateEdit::drop-down:hover, QComboBox::drop-down:hover, QSpinBox::up-button:hover, QSpinBox::down-button:hover {
+    background: #E6F2EE; }
 QTableView { background: #FFFFFF; alternate-background-color: #F5FAF8; gridline-color: #DCE8E4;
     selection-background-color: #CFE8E1; selection-color: #1B2B27; border: 1px solid #C9DDD7; }
 QHeaderView::section { background: #E4EFEB; color: #1F5A4D; border: none; border-right: 1px solid #C9DDD7;

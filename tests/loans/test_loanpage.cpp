@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(model->headerData(Counterpart, Qt::Horizontal).toString(), counterpartTitle);
         auto* footer = s.loansGrid()->findChild<QWidget*>(QStringLiteral("gridFooter"));
         const QColor painted = footer->grab().toImage().pixelColor(5, 12);
-        QCOMPARE(painted, yellowFooter ? QColor(Qt::yellow) : s.page->palette().color(QPalette::Window));
+        QCOMPARE(painted, yellowFooter ? ui::DataGrid::footerYellow() : s.page->palette().color(QPalette::Window));
 
         // the first loan is current and its repayments (none) are shown; the older one has one
         QCOMPARE(s.repaymentGrid()->rowCount(), 0);

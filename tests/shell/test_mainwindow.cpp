@@ -9,6 +9,7 @@
 #include "store/appsettings.h"
 #include "store/day.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using shell::TForm1;
@@ -41,7 +43,7 @@ struct Fixture {
         shell::update::setHooks({[this](const QString& p, const QString&) { started << p; }, [this] { ++ended; }});
         if (startPage >= 0)
             t.settings().writeInt(QLatin1String(store::mainset::StartPage), startPage);
-        // closing the window backs up into the program folder instead of asking
+        // closing the window backs up into the program folder instead of asking (no modal prompt)
         t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), true);
         t.settings().writeText(QLatin1String(store::mainset::BackupFolder), backupDir());
     }
@@ -204,10 +206,19 @@ private slots:
         QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(340, 50));
         QCOMPARE(w.pos(), start + QPoint(40, 30));
 
+        // with automatic backups off, closing asks about the close-time backup first; its window is closed
+        f.t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), false);
+        QString prompt;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                prompt = m->objectName();
+                m->close();
+            }
+        });
         f.click("Label1");
+        QCOMPARE(prompt, QStringLiteral("TF_backup"));
         QVERIFY(!w.isVisible());
-        // closing ran the close-time backup
-        QCOMPARE(QDir(f.backupDir()).entryList({QStringLiteral("*.xbak")}, QDir::Files).size(), 1);
+        QVERIFY(QDir(f.backupDir()).entryList({QStringLiteral("*.xbak")}, QDir::Files).isEmpty());
     }
 
     void toolsModuleMissingChangesNothing() {

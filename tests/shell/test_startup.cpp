@@ -7,19 +7,42 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
+    // The context menu of every text field speaks Chinese, not "Copy" and "Paste".
+    void qtOwnTextsInChinese() {
+        if (!shell::installQtChineseTexts(*qApp))
+            QSKIP("Qt's Chinese translations are not installed on this machine");
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        QVERIFY(!texts.isEmpty());
+        QVERIFY2(texts.join(QLatin1Char(' ')).contains(QStringLiteral("复制")),
+                 qPrintable(texts.join(QLatin1Char(' '))));
+        QVERIFY2(!texts.join(QLatin1Char(' ')).contains(QLatin1String("Copy")),
+                 qPrintable(texts.join(QLatin1Char(' '))));
+    }
+
     // The program refuses to start, says why, and leaves the folder exactly as it was.
     void databaseProblemsEndTheProgram_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing file") << "missing" << "找不到数据库文件";
-        QTest::newRow("wrong key") << "wrongkey" << "file is encrypted or is not a database";
-        QTest::newRow("not our database") << "foreign" << "file is encrypted or is not a database";
+        QTest::newRow("missing file") << "missing"
+                                      << "找不到数据库文件";
+        QTest::newRow("wrong key") << "wrongkey"
+                                   << "file is encrypted or is not a database";
+        QTest::newRow("not our database") << "foreign"
+                                          << "file is encrypted or is not a database";
     }
     void databaseProblemsEndTheProgram() {
         QFETCH(QString, kind);
