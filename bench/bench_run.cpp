@@ -23,13 +23,15 @@ int main(int argc, char** argv) {
     const int runs = args.size() > 3 ? args[3].toInt() : 7;
     try {
         const QList<bench::Timing> rows = bench::runAll(path, QStringLiteral("wobtan"), runs);
-        const double floor = rows.first().median;
+        const bench::Timing& floor = rows.first();
         std::printf("\n%s (%s), %d runs each, peak resident memory %.0f MiB\n\n", qPrintable(name), qPrintable(path),
                     runs, bench::peakResidentMiB());
-        std::printf("| operation | median ms | min ms | max ms | × floor |\n|---|---:|---:|---:|---:|\n");
+        std::printf("| operation | median ms | min ms | max ms | × floor | CPU ms | CPU × floor |\n"
+                    "|---|---:|---:|---:|---:|---:|---:|\n");
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         for (const bench::Timing& t : rows)
-            std::printf("| %s | %.2f | %.2f | %.2f | %.3f |\n", qPrintable(t.name), t.median, t.min, t.max,
-                        floor > 0 ? t.median / floor : 0.0);
+            std::printf("| %s | %.2f | %.2f | %.2f | %.3f | %.2f | %.3f |\n", qPrintable(t.name), t.median, t.min,
+                        t.max, ratio(t.median, floor.median), t.cpuMedian, ratio(t.cpuMedian, floor.cpuMedian));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench-run: %s\n", e.what());
         return 1;

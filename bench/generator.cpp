@@ -10,9 +10,13 @@
 
 namespace bench {
 
-HouseholdSize familySize() { return {QStringLiteral("family"), 10, 50000, 2000, 200, 2000, 50}; }
+HouseholdSize familySize() {
+    return {QStringLiteral("family"), 10, 50000, 2000, 200, 2000, 50};
+}
 
-HouseholdSize stressSize() { return {QStringLiteral("stress"), 30, 1000000, 20000, 2000, 20000, 500}; }
+HouseholdSize stressSize() {
+    return {QStringLiteral("stress"), 30, 1000000, 20000, 2000, 20000, 500};
+}
 
 namespace {
 
@@ -64,7 +68,8 @@ void generateHousehold(const QString& path, const QString& key, const HouseholdS
         addMember.bind(":n", m).bind(":p", hash).exec();
     const QStringList accounts{QStringLiteral("现金"), QStringLiteral("工资卡"), QStringLiteral("信用卡"),
                                QStringLiteral("存折"), QStringLiteral("支付宝"), QStringLiteral("微信零钱")};
-    auto addAccount = db->prepare(QStringLiteral("INSERT INTO s_zhanghu (z_name, z_zero, z_other) VALUES (:n, :z, '')"));
+    auto addAccount =
+        db->prepare(QStringLiteral("INSERT INTO s_zhanghu (z_name, z_zero, z_other) VALUES (:n, :z, '')"));
     for (const QString& a : accounts)
         addAccount.bind(":n", a).bind(":z", store::Money::fromYuan(1000 + pick(9000))).exec();
 
@@ -72,7 +77,8 @@ void generateHousehold(const QString& path, const QString& key, const HouseholdS
         *db, QStringLiteral("s_fl_s"),
         {{QStringLiteral("工资收入"), {QStringLiteral("工资"), QStringLiteral("奖金"), QStringLiteral("加班费")}},
          {QStringLiteral("投资收入"), {QStringLiteral("利息"), QStringLiteral("股票基金"), QStringLiteral("理财收益")}},
-         {QStringLiteral("其他收入"), {QStringLiteral("红包礼金"), QStringLiteral("报销"), QStringLiteral("兼职收入")}}});
+         {QStringLiteral("其他收入"),
+          {QStringLiteral("红包礼金"), QStringLiteral("报销"), QStringLiteral("兼职收入")}}});
     const Tree expense = addCategories(
         *db, QStringLiteral("s_fl_z"),
         {{QStringLiteral("餐饮"),
@@ -81,23 +87,37 @@ void generateHousehold(const QString& path, const QString& key, const HouseholdS
          {QStringLiteral("交通"),
           {QStringLiteral("公交地铁"), QStringLiteral("打车"), QStringLiteral("加油"), QStringLiteral("停车费")}},
          {QStringLiteral("居住"),
-          {QStringLiteral("房租房贷"), QStringLiteral("物业费"), QStringLiteral("水电燃气"), QStringLiteral("宽带话费")}},
+          {QStringLiteral("房租房贷"), QStringLiteral("物业费"), QStringLiteral("水电燃气"),
+           QStringLiteral("宽带话费")}},
          {QStringLiteral("购物"), {QStringLiteral("服装鞋帽"), QStringLiteral("日用品"), QStringLiteral("家电数码")}},
          {QStringLiteral("医疗"), {QStringLiteral("看病"), QStringLiteral("药品")}},
          {QStringLiteral("教育"), {QStringLiteral("学费"), QStringLiteral("书籍"), QStringLiteral("培训")}},
          {QStringLiteral("娱乐"), {QStringLiteral("电影演出"), QStringLiteral("旅游"), QStringLiteral("运动健身")}},
          {QStringLiteral("人情"), {QStringLiteral("红包礼金"), QStringLiteral("请客吃饭")}}});
-    db->execScript(QStringLiteral(
-        "INSERT INTO s_yushuan (f_id, y_money) SELECT id, 15000000 FROM s_fl_z WHERE f_id=0"));
+    db->execScript(
+        QStringLiteral("INSERT INTO s_yushuan (f_id, y_money) SELECT id, 15000000 FROM s_fl_z WHERE f_id=0"));
 
-    const QStringList notes{QString(), QString(), QString(), QStringLiteral("超市"), QStringLiteral("楼下小店"),
-                            QStringLiteral("网购"), QStringLiteral("和同事一起"), QStringLiteral("周末"),
-                            QStringLiteral("孩子学校"), QStringLiteral("月底结算"), QStringLiteral("老家"),
-                            QStringLiteral("节日 100% 特价"), QStringLiteral("O'Brien's café")};
-    const QString insertEntry = QStringLiteral("INSERT INTO %1 (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
-                                               "VALUES (:c, :j, :u, :o, :a, :d)");
+    const QStringList notes{QString(),
+                            QString(),
+                            QString(),
+                            QStringLiteral("超市"),
+                            QStringLiteral("楼下小店"),
+                            QStringLiteral("网购"),
+                            QStringLiteral("和同事一起"),
+                            QStringLiteral("周末"),
+                            QStringLiteral("孩子学校"),
+                            QStringLiteral("月底结算"),
+                            QStringLiteral("老家"),
+                            QStringLiteral("节日 100% 特价"),
+                            QStringLiteral("O'Brien's café")};
+    const QString insertEntry =
+        QStringLiteral("INSERT INTO %1 (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
+                       "VALUES (:c, :j, :u, :o, :a, :d)");
     auto addIncome = db->prepare(insertEntry.arg(QStringLiteral("s_shouru")));
     auto addExpense = db->prepare(insertEntry.arg(QStringLiteral("s_zhichu")));
+    // A family records its spending day by day, so entries are written in date order (row ids
+    // follow the days, as in a real file).
+    auto dayInOrder = [&](int i, int count) { return first.addDays(qint64(i) * span / count); };
     for (int i = 0; i < size.entries; ++i) {
         const bool isIncome = pick(100) < 12;
         auto& s = isIncome ? addIncome : addExpense;
@@ -107,7 +127,7 @@ void generateHousehold(const QString& path, const QString& key, const HouseholdS
             .bind(":u", qint64(1 + pick(members.size())))
             .bind(":o", notes[pick(notes.size())])
             .bind(":a", qint64(1 + pick(accounts.size())))
-            .bind(":d", randomDay())
+            .bind(":d", dayInOrder(i, size.entries))
             .exec();
     }
 
@@ -116,7 +136,7 @@ void generateHousehold(const QString& path, const QString& key, const HouseholdS
     for (int i = 0; i < size.transfers; ++i)
         addTransfer.bind(":o", notes[pick(notes.size())])
             .bind(":m", amount(500))
-            .bind(":d", randomDay())
+            .bind(":d", dayInOrder(i, size.transfers))
             .bind(":a", qint64(1 + pick(accounts.size())))
             .bind(":b", qint64(1 + pick(accounts.size())))
             .exec();
@@ -128,10 +148,10 @@ void generateHousehold(const QString& path, const QString& key, const HouseholdS
             QStringLiteral("INSERT INTO s_jie_%1 (j_date, z_id, j_chuMoney, j_ruMoney, j_yuMoney, j_shoudate, j_jiege, "
                            "j_jiekuanren, j_other) VALUES (:d, :a, :m, 0, :m, :s, :g, :u, :o)")
                 .arg(dir));
-        auto addRepayment = db->prepare(
-            QStringLiteral("INSERT INTO s_jie_%1_h (h_jid, h_date, h_jine, h_name, h_other, h_zid) "
-                           "VALUES (:j, :d, :m, :n, :o, :a)")
-                .arg(dir));
+        auto addRepayment =
+            db->prepare(QStringLiteral("INSERT INTO s_jie_%1_h (h_jid, h_date, h_jine, h_name, h_other, h_zid) "
+                                       "VALUES (:j, :d, :m, :n, :o, :a)")
+                            .arg(dir));
         const int loans = size.loans / 2;
         const int perLoan = loans > 0 ? size.repayments / size.loans : 0;
         for (int i = 0; i < loans; ++i) {

@@ -1,19 +1,171 @@
 #include "operations.h"
 
+#include "accounts/accountstore.h"
+#include "accounts/transferstore.h"
+#include "bookkeeping/entrykindtraits.h"
+#include "bookkeeping/entrystore.h"
 #include "loans/loanstore.h"
+#include "planning/budgetstore.h"
+#include "planning/planstore.h"
+#include "shell/homedata.h"
 #include "store/database.h"
 #include "store/day.h"
 #include "store/recalc.h"
+#include "store/startingdb.h"
+#include "ui/querymodel.h"
+
+#include <QTemporaryDir>
 
 namespace bench {
 
 namespace {
 
-// Reads the rows a first screen of a grid shows (the grid fetches the rest only when scrolled).
-constexpr int ScreenRows = 30;
+using store::EntryKind;
+namespace home = shell::home;
 
+// What a grid does with a new statement: it fetches the first batch of rows at once and the rest
+// only when the user scrolls.
 void firstScreen(store::Statement&& s) {
-    for (int i = 0; i < ScreenRows && s.next(); ++i) {
+    ui::QueryModel model;
+    model.setQuery(std::move(s));
+}
+
+// Reads every row, as the short lists (budgets, frequent categories) and charts do.
+void allRows(store::Statement&& s) {
+    while (s.next()) {
+    }
+}
+
+QString kindName(EntryKind kind) {
+    return kind == EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
+}
+
+// The first day the search boxes accept covers every year of a household.
+const QDate AllYears(1900, 1, 1);
+
+void homeOperations(QList<Timing>& out, store::Database& d, int runs) {
+    const QDate today = store::Clock::today();
+    const int year = today.year();
+    // The home page's timer: balances, the default chart ("账户余额"), the default totals ("全部")
+    // and the four month figures with the total balance.
+    out << measure(QStringLiteral("home page: whole fill"), runs, [&] {
+        store::RecalcAccountBalances(d);
+        home::accountBalances(d);
+        home::totalsAllTime(d);
+        home::monthSum(d, home::Side::Income, today);
+        home::monthSum(d, home::Side::Expense, today);
+        home::monthSum(d, home::Side::Income, today.addMonths(-1));
+        home::monthSum(d, home::Side::Expense, today.addMonths(-1));
+        home::totalBalance(d);
+    });
+    out << measure(QStringLiteral("home page: totals of this year (本年)"), runs, [&] { home::totalsOfYear(d, year); });
+    out << measure(QStringLiteral("home chart 0: account balances"), runs, [&] { home::accountBalances(d); });
+    out << measure(QStringLiteral("home chart 1: income per month of the year"), runs,
+                   [&] { home::monthlySums(d, home::Side::Income, year); });
+    out << measure(QStringLiteral("home chart 2: expense per month of the year"), runs,
+                   [&] { home::monthlySums(d, home::Side::Expense, year); });
+    out << measure(QStringLiteral("home chart 3: top income categories of the year"), runs,
+                   [&] { home::topCategories(d, home::Side::Income, year); });
+    out << measure(QStringLiteral("home chart 4: top expense categories of the year"), runs,
+                   [&] { home::topCategories(d, home::Side::Expense, year); });
+    out << measure(QStringLiteral("home chart 5: members over all years"), runs, [&] { home::memberSums(d); });
+    out << measure(QStringLiteral("home chart 6: expense per day of the year"), runs,
+                   [&] { home::dailyExpense(d, year); });
+    out << measure(QStringLiteral("main window: usage count"), runs, [&] { home::usageCount(d); });
+}
+
+void entryOperations(QList<Timing>& out, store::Database& d, int runs) {
+    const QDate today = store::Clock::today();
+    for (const EntryKind kind : {EntryKind::Income, EntryKind::Expense}) {
+        // The page's search: the first screen of rows, the footer's sum and the 30-day chart.
+        auto search = [&](const bookkeeping::EntrySearch& s) {
+            firstScreen(bookkeeping::searchQuery(d, kind, s));
+            bookkeeping::searchTotal(d, kind, s);
+            bookkeeping::dailyTotals(d, kind, today.addDays(-30), today);
+        };
+        const QString page = kindName(kind);
+        out << measure(QStringLiteral("%1 page: search today").arg(page), runs, [&] { search({today, today, {}}); });
+        out << measure(QStringLiteral("%1 page: search last year").arg(page), runs, [&] {
+            search({QDate(today.year() - 1, 1, 1), QDate(today.year() - 1, 12, 31), {}});
+        });
+        out << measure(QStringLiteral("%1 page: keyword over all years").arg(page), runs, [&] {
+            search({AllYears, today, QStringLiteral("超市")});
+        });
+        out << measure(QStringLiteral("%1 dialog: frequent list").arg(page), runs, [&] {
+            allRows(bookkeeping::frequentCategoriesQuery(d, kind, today, bookkeeping::traitsOf(kind).frequentDays));
+        });
+    }
+}
+
+void saveEntry(QList<Timing>& out, store::Database& d, int runs) {
+    QList<qint64> ids;
+    const bookkeeping::Entry e{d.scalarInt(QStringLiteral("SELECT min(id) FROM s_fl_z WHERE f_id <> 0")),
+                               store::Money::fromYuan(12),
+                               d.scalarInt(QStringLiteral("SELECT min(id) FROM s_user")),
+                               QStringLiteral("午饭"),
+                               d.scalarInt(QStringLiteral("SELECT min(id) FROM s_zhanghu")),
+                               store::Clock::today()};
+    out << measure(QStringLiteral("支出 dialog: save one entry"), runs,
+                   [&] { ids << bookkeeping::insertEntry(d, EntryKind::Expense, e); });
+    // leave the household as generated
+    store::Transaction tx(d);
+    for (qint64 id : ids)
+        bookkeeping::deleteEntry(d, EntryKind::Expense, id);
+    tx.commit();
+}
+
+void accountOperations(QList<Timing>& out, store::Database& d, int runs) {
+    const QDate today = store::Clock::today();
+    // The account page's refresh: balances, the chart's work table, the footer, the list, and the
+    // chart of the first row.
+    out << measure(QStringLiteral("account page: refresh with its chart"), runs, [&] {
+        store::RecalcAccountBalances(d);
+        accounts::rebuildChartTable(d, today);
+        accounts::accountTotals(d);
+        ui::QueryModel model;
+        model.setQuery(accounts::accountList(d));
+        if (model.rowCount() > 0)
+            accounts::monthlyFigures(d, model.integer(0, QStringLiteral("id")));
+    });
+    auto transfers = [&](const accounts::TransferFilter& f) {
+        accounts::transferTotal(d, f);
+        firstScreen(accounts::searchTransfers(d, f));
+    };
+    out << measure(QStringLiteral("transfer page: last 30 days"), runs, [&] {
+        transfers({today.addDays(-30), today, {}});
+    });
+    out << measure(QStringLiteral("transfer page: keyword over all years"), runs, [&] {
+        transfers({AllYears, today, QStringLiteral("超市")});
+    });
+}
+
+void loanOperations(QList<Timing>& out, store::Database& d, int runs) {
+    const QDate today = store::Clock::today();
+    for (const auto dir : {loans::LoanDirection::Lent, loans::LoanDirection::Borrowed}) {
+        const QString name = dir == loans::LoanDirection::Lent ? QStringLiteral("借出") : QStringLiteral("借入");
+        auto search = [&](const loans::LoanFilter& f) {
+            firstScreen(loans::searchLoans(d, dir, f));
+            loans::sumRemaining(d, dir, f);
+        };
+        out << measure(QStringLiteral("%1 page: last 30 days").arg(name), runs, [&] {
+            search({today.addDays(-30), today, {}});
+        });
+        out << measure(QStringLiteral("%1 page: keyword over all years").arg(name), runs, [&] {
+            search({AllYears, today, QStringLiteral("舅舅")});
+        });
+    }
+}
+
+void planningOperations(QList<Timing>& out, store::Database& d, int runs) {
+    const QDate today = store::Clock::today();
+    out << measure(QStringLiteral("budget page: one month"), runs,
+                   [&] { allRows(planning::budgetList(d, today.year(), today.month())); });
+    for (const auto kind : {planning::PlanKind::Income, planning::PlanKind::Expense}) {
+        const QString name = kind == planning::PlanKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
+        out << measure(QStringLiteral("%1 plan page: this year's plans (as it opens)").arg(name), runs,
+                       [&] { firstScreen(planning::planList(d, kind, QDate(today.year(), 1, 1), today, QString())); });
+        out << measure(QStringLiteral("%1 plan page: all plans").arg(name), runs,
+                       [&] { firstScreen(planning::planList(d, kind, AllYears, QDate(9999, 12, 31), QString())); });
     }
 }
 
@@ -23,29 +175,30 @@ QList<Timing> runAll(const QString& path, const QString& key, int runs) {
     QList<Timing> out;
     auto db = store::Database::open(path, key);
     store::Database& d = *db;
-    const QDate today = store::Clock::today();
 
     out << measure(QStringLiteral("floor: full scan summing every entry amount"), runs, [&] {
         d.scalarInt(QStringLiteral("SELECT (SELECT SUM(s_jine) FROM s_shouru NOT INDEXED) + "
                                    "(SELECT SUM(s_jine) FROM s_zhichu NOT INDEXED)"));
     });
-    out << measure(QStringLiteral("open the database (key derivation, schema read)"), runs,
-                   [&] { store::Database::open(path, key); });
-    out << measure(QStringLiteral("RecalcAccountBalances"), runs, [&] { store::RecalcAccountBalances(d); });
-
-    for (const auto dir : {loans::LoanDirection::Lent, loans::LoanDirection::Borrowed}) {
-        const QString name = dir == loans::LoanDirection::Lent ? QStringLiteral("借出") : QStringLiteral("借入");
-        out << measure(QStringLiteral("loan page %1: last 30 days, list and total").arg(name), runs, [&] {
-            const loans::LoanFilter f{today.addDays(-30), today, QString()};
-            firstScreen(loans::searchLoans(d, dir, f));
-            loans::sumRemaining(d, dir, f);
-        });
-        out << measure(QStringLiteral("loan page %1: keyword over all years").arg(name), runs, [&] {
-            const loans::LoanFilter f{QDate(1900, 1, 1), today, QStringLiteral("舅舅")};
-            firstScreen(loans::searchLoans(d, dir, f));
-            loans::sumRemaining(d, dir, f);
-        });
+    out << measure(QStringLiteral("open the database"), runs, [&] { store::Database::open(path, key); });
+    {
+        // The same open on a database holding the schema only: what opening costs at any size.
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("empty.dll"));
+        {
+            auto e = store::Database::create(empty, key);
+            store::createSchema(*e);
+        }
+        out << measure(QStringLiteral("reference: open a database with no rows"), runs,
+                       [&] { store::Database::open(empty, key); });
     }
+    out << measure(QStringLiteral("RecalcAccountBalances"), runs, [&] { store::RecalcAccountBalances(d); });
+    homeOperations(out, d, runs);
+    entryOperations(out, d, runs);
+    saveEntry(out, d, runs);
+    accountOperations(out, d, runs);
+    loanOperations(out, d, runs);
+    planningOperations(out, d, runs);
     return out;
 }
 

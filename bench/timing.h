@@ -8,7 +8,8 @@ namespace bench {
 
 struct Timing {
     QString name;
-    double median = 0, min = 0, max = 0; // milliseconds
+    double median = 0, min = 0, max = 0; // milliseconds of wall time: what a user waits for
+    double cpuMedian = 0;                // milliseconds of this process's processor time (the part others cannot slow)
 };
 
 // Runs `op` `runs` times (after one warm-up run unless warmUp is false) and returns its times.

@@ -77,16 +77,20 @@ store::Statement searchQuery(store::Database& db, EntryKind kind, const EntrySea
 }
 
 store::Money searchTotal(store::Database& db, EntryKind kind, const EntrySearch& search) {
+    // The view joins its names outward on their keys, so it holds each entry exactly once: without
+    // a keyword, which needs the names, the table gives the same sum from its date index alone.
+    const QString source = search.keyword.isEmpty() ? entries(kind) : view(kind);
     auto s = db.prepare(
-        QStringLiteral("SELECT COALESCE(SUM(s_jine), 0) FROM %1 WHERE %2").arg(view(kind), searchCondition(search)));
+        QStringLiteral("SELECT COALESCE(SUM(s_jine), 0) FROM %1 WHERE %2").arg(source, searchCondition(search)));
     store::bindDayRange(s, search);
     return s.next() ? s.money(0) : store::Money();
 }
 
 QList<DayTotal> dailyTotals(store::Database& db, EntryKind kind, const QDate& from, const QDate& to) {
+    // From the table, like the sum without a keyword: the same entries, read from the date index.
     auto s = db.prepare(QStringLiteral("SELECT s_date, SUM(s_jine) FROM %1 WHERE s_date BETWEEN :from AND :to "
                                        "GROUP BY s_date ORDER BY s_date")
-                            .arg(view(kind)));
+                            .arg(entries(kind)));
     s.bind(":from", from).bind(":to", to);
     QList<DayTotal> list;
     while (s.next())

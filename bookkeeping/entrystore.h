@@ -10,8 +10,9 @@
 #include <QString>
 #include <optional>
 
-// The statements of income and expense entries. Lists, sums and charts read the kind's view,
-// changes go to its table; every value a user typed is a bound parameter.
+// The statements of income and expense entries. Lists and searches by name read the kind's view,
+// sums that need no name read its table (the same entries), changes go to its table; every value a user typed is a
+// bound parameter.
 namespace bookkeeping {
 
 using store::EntryKind;

@@ -96,11 +96,16 @@ QList<ChartPoint> dailyExpense(store::Database& db, int year) {
 QList<MemberSums> memberSums(store::Database& db) {
     // The work table is refilled immediately before it is read; one transaction keeps the three
     // steps and the read together.
+    // Each side is summed per member id first, from the (s_userid, s_jine) index alone, and only
+    // those few sums are joined to the names: the same groups as the view's (an entry whose member
+    // is gone has no name), without joining every entry to its names.
+    static const QString insert = QStringLiteral("INSERT INTO s_renls (sname, %1) SELECT u.s_name, SUM(t.total) FROM "
+                                                 "(SELECT s_userid, SUM(s_jine) AS total FROM %2 GROUP BY s_userid) t "
+                                                 "LEFT JOIN s_user u ON u.id = t.s_userid GROUP BY u.s_name;");
     store::Transaction tx(db);
-    db.execScript(
-        QStringLiteral("DELETE FROM s_renls;"
-                       "INSERT INTO s_renls (sname, s_s) SELECT s_name, SUM(s_jine) FROM v_shouru GROUP BY s_name;"
-                       "INSERT INTO s_renls (sname, s_z) SELECT s_name, SUM(s_jine) FROM v_zhichu GROUP BY s_name;"));
+    db.execScript(QStringLiteral("DELETE FROM s_renls;") +
+                  insert.arg(QStringLiteral("s_s"), QLatin1String(names(Side::Income).table)) +
+                  insert.arg(QStringLiteral("s_z"), QLatin1String(names(Side::Expense).table)));
     QList<MemberSums> out;
     {
         auto s = db.prepare(

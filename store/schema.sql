@@ -180,15 +180,15 @@ LEFT JOIN s_user u ON u.id = e.s_userid
 LEFT JOIN s_zhanghu a ON a.id = e.s_zhanghuid;
 
 -- Every searched date and every joined or summed id. The entry indexes carry the amount so that
--- sums by day or by account read the index alone.
+-- sums by day, by account or by member read the index alone.
 CREATE INDEX ix_shouru_date ON s_shouru (s_date, s_jine);
 CREATE INDEX ix_shouru_account ON s_shouru (s_zhanghuid, s_jine);
 CREATE INDEX ix_shouru_category ON s_shouru (f_fenleiid, s_date);
-CREATE INDEX ix_shouru_user ON s_shouru (s_userid);
+CREATE INDEX ix_shouru_user ON s_shouru (s_userid, s_jine);
 CREATE INDEX ix_zhichu_date ON s_zhichu (s_date, s_jine);
 CREATE INDEX ix_zhichu_account ON s_zhichu (s_zhanghuid, s_jine);
 CREATE INDEX ix_zhichu_category ON s_zhichu (f_fenleiid, s_date);
-CREATE INDEX ix_zhichu_user ON s_zhichu (s_userid);
+CREATE INDEX ix_zhichu_user ON s_zhichu (s_userid, s_jine);
 CREATE INDEX ix_fl_s_parent ON s_fl_s (f_id);
 CREATE INDEX ix_fl_s_name ON s_fl_s (f_name);
 CREATE INDEX ix_fl_z_parent ON s_fl_z (f_id);
