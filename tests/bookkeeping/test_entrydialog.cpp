@@ -23,17 +23,11 @@ namespace {
 
 const QDate Today(2026, 3, 15);
 
-// The tests need no durability on disk: without a sync per statement they run several times faster.
-bool noSync(TestDb& t) {
-    t.db().execScript(QStringLiteral("PRAGMA synchronous = OFF"));
-    return true;
-}
 
 // A household with two members, two accounts and, for each kind, two top-level categories: the
 // first with two sub-categories, the second with none.
 struct Fixture {
     TestDb t;
-    bool quick = noSync(t); // before the inserts below
     ui::AppContext ctx{t.db(), t.settings()};
     MsgRecorder msgs;
     qint64 dad = t.addMember(QStringLiteral("爸爸"));

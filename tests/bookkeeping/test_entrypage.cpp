@@ -27,15 +27,9 @@ namespace {
 
 const QDate Today(2026, 3, 15);
 
-// The tests need no durability on disk: without a sync per statement they run several times faster.
-bool noSync(TestDb& t) {
-    t.db().execScript(QStringLiteral("PRAGMA synchronous = OFF"));
-    return true;
-}
 
 struct Fixture {
     TestDb t;
-    bool quick = noSync(t); // before the inserts below
     ui::AppContext ctx{t.db(), t.settings()};
     MsgRecorder msgs;
     qint64 dad = t.addMember(QStringLiteral("爸爸"));

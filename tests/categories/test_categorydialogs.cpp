@@ -34,15 +34,9 @@ void showActive(QWidget* w) {
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
-// The tests need no durability on disk: without a sync per statement they run several times faster.
-bool noSync(TestDb& t) {
-    t.db().execScript(QStringLiteral("PRAGMA synchronous = OFF"));
-    return true;
-}
 
 struct Fixture {
     TestDb t;
-    bool quick = noSync(t); // before the inserts below
     ui::AppContext ctx{t.db(), t.settings()};
     MsgRecorder msgs;
     qint64 food = t.addCategory(false, QStringLiteral("餐饮"));
