@@ -23,7 +23,6 @@ namespace {
 
 const QDate Today(2026, 3, 15);
 
-
 // A household with two members, two accounts and, for each kind, two top-level categories: the
 // first with two sub-categories, the second with none.
 struct Fixture {

@@ -27,7 +27,6 @@ namespace {
 
 const QDate Today(2026, 3, 15);
 
-
 struct Fixture {
     TestDb t;
     ui::AppContext ctx{t.db(), t.settings()};

@@ -34,7 +34,6 @@ void showActive(QWidget* w) {
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
-
 struct Fixture {
     TestDb t;
     ui::AppContext ctx{t.db(), t.settings()};
