@@ -1,5 +1,6 @@
 #include "accountchart.h"
 
+#include "ui/emptynotice.h"
 #include "ui/skin.h"
 
 #include <QBarCategoryAxis>
@@ -91,6 +92,7 @@ AccountChart::AccountChart(QWidget* parent) : QFrame(parent) {
     layout->setSpacing(2);
     layout->addWidget(title_);
     layout->addWidget(view_, 1);
+    empty_ = new ui::EmptyNotice(view_);
 
     showAccount(QString(), {});
 }
@@ -120,6 +122,9 @@ void AccountChart::showAccount(const QString& accountName, const QList<MonthFigu
     difference_->remove(0, difference_->count());
     axisX_->clear();
     axisX_->append(labels);
+    // An axis left without categories keeps drawing the last account's months: hide it instead.
+    axisX_->setVisible(!labels.isEmpty());
+    empty_->setVisible(months.isEmpty());
     income_->append(in);
     expense_->append(out);
     difference_->append(diff);
@@ -134,6 +139,8 @@ void AccountChart::showAccount(const QString& accountName, const QList<MonthFigu
 QString AccountChart::title() const {
     return title_->text();
 }
+
+bool AccountChart::showsEmptyNotice() const { return !empty_->isHidden(); }
 
 QStringList AccountChart::months() const {
     return axisX_->categories();

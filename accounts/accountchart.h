@@ -12,6 +12,10 @@ class QChartView;
 class QLabel;
 class QValueAxis;
 
+namespace ui {
+class EmptyNotice;
+}
+
 namespace accounts {
 
 // The panel under the account grid (sPanel1): a title aligned left and the bar chart DBChart1 of
@@ -27,6 +31,8 @@ public:
 
     QString title() const;
     QStringList months() const;
+    QChartView* view() const { return view_; }
+    bool showsEmptyNotice() const;
     QBarSet* incomeBars() const { return income_; }
     QBarSet* expenseBars() const { return expense_; }
     QBarSet* differenceBars() const { return difference_; }
@@ -46,6 +52,7 @@ private:
     QBarCategoryAxis* axisX_;
     QValueAxis* axisY_;
     QList<MonthFigures> shown_;
+    ui::EmptyNotice* empty_;
 };
 
 } // namespace accounts

@@ -15,6 +15,7 @@ Tf_zhanghu_dialog::Tf_zhanghu_dialog(store::Database& db, const AccountHandOver&
     name_->setObjectName(QStringLiteral("sEdit1"));
     name_->setMaxLength(40);
     opening_ = new ui::AmountField(panel(), 12, QStringLiteral("sCalcEdit1"));
+    checkTotalsIn(db_);
     opening_->setAllowNegative(true); // an overdrawn card starts below zero
     note_ = new QLineEdit(panel());
     note_->setObjectName(QStringLiteral("sEdit2"));

@@ -3,6 +3,7 @@
 #include "accountdialog.h"
 #include "accountstore.h"
 
+#include "store/amountlimit.h"
 #include "store/day.h"
 #include "store/recalc.h"
 #include "ui/datagrid.h"
@@ -78,16 +79,26 @@ void TF_zhanghu::setFooter() {
 }
 
 void TF_zhanghu::refresh() {
-    store::RecalcAccountBalances(db());
-    rebuildChartTable(db(), store::Clock::today());
-    const AccountTotals t = accountTotals(db());
+    // Amounts stored before the limit existed may no longer sum in 64 bits: the accounts are still
+    // listed (to be corrected or deleted), with the totals refused and a word about the balances.
+    const bool balancesExact = store::unlessOverflow([this] { store::RecalcAccountBalances(db()); });
+    store::unlessOverflow([this] { rebuildChartTable(db(), store::Clock::today()); });
+    setFooter();
+    grid_->setQuery(accountList(db())); // the first row becomes current and draws its chart
+    AccountTotals t;
+    const bool totalsExact = store::unlessOverflow([&] { t = accountTotals(db()); });
     const std::pair<Col, store::Money> sums[] = {
         {Opening, t.opening},       {Income, t.income},       {Expense, t.expense}, {Loans, t.loans},
         {Repayments, t.repayments}, {Transfers, t.transfers}, {Balance, t.balance}};
-    setFooter();
-    for (const auto& [col, sum] : sums)
-        grid_->setFooterSum(col, sum);
-    grid_->setQuery(accountList(db())); // the first row becomes current and draws its chart
+    for (const auto& [col, sum] : sums) {
+        if (totalsExact)
+            grid_->setFooterSum(col, sum);
+        else
+            grid_->setFooterOverflow(col);
+    }
+    if (!balancesExact)
+        ui::msg::info(this, QStringLiteral("有的账户金额合计太大，无法准确计算余额，列表中的余额可能不是最新的。"
+                                           "请修改或删除金额过大的记录。"));
 }
 
 qint64 TF_zhanghu::currentId() const {

@@ -22,6 +22,7 @@ Tf_zhzz_dialog::Tf_zhzz_dialog(store::Database& db, const QString& EditingTransf
     note_->setObjectName(QStringLiteral("sEdit2"));
     note_->setMaxLength(250); // what the note column holds
     amount_ = new ui::AmountField(panel(), 14, QStringLiteral("sCalcEdit1"));
+    checkTotalsIn(db_);
     addRow(QStringLiteral("日  期："), date_);
     addRow(QStringLiteral("转出账户："), from_);
     addRow(QStringLiteral("转入账户："), to_);

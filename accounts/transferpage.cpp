@@ -57,8 +57,8 @@ void TF_zhzz::relayout() {
 
 void TF_zhzz::search() {
     const TransferFilter filter{bar_->start(), bar_->end(), bar_->keyword()};
-    grid_->setFooterSum(Amount, transferTotal(db(), filter));
     grid_->setQuery(searchTransfers(db(), filter));
+    grid_->setFooterSum(Amount, [&] { return transferTotal(db(), filter); });
 }
 
 void TF_zhzz::openDialog(const QString& editingTransferId) {

@@ -38,6 +38,8 @@ void update(store::Database& db, qint64 id, const QString& name, const QString& 
             .bind(":id", id)
             .exec();
     }
+    if (db.changes() == 0)
+        throw store::DbError(QStringLiteral("该家庭成员已不存在，无法保存修改。"));
 }
 
 bool removeWithEntries(store::Database& db, qint64 id) {

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -31,10 +33,33 @@ CategoryField::CategoryField(QWidget* parent) : QLineEdit(parent) {
     setObjectName(QStringLiteral("sComboEdit1"));
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAcceptDrops(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     QAction* drop = addAction(dropIcon(), QLineEdit::TrailingPosition);
     drop->setObjectName(QStringLiteral("pickerAction"));
     drop->setToolTip(QStringLiteral("选择分类"));
     connect(drop, &QAction::triggered, this, &CategoryField::pickerRequested);
+}
+
+void CategoryField::choose(const QString& name) {
+    chosen_ = name;
+    setText(name);
+}
+
+void CategoryField::inputMethodEvent(QInputMethodEvent* e) { e->accept(); }
+
+// The middle button pastes the selection on X11.
+void CategoryField::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::MiddleButton)
+        e->accept();
+    else
+        QLineEdit::mousePressEvent(e);
+}
+
+void CategoryField::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::MiddleButton)
+        e->accept();
+    else
+        QLineEdit::mouseReleaseEvent(e);
 }
 
 void CategoryField::keyPressEvent(QKeyEvent* e) {

@@ -12,6 +12,12 @@ class CategoryField : public QLineEdit {
 public:
     explicit CategoryField(QWidget* parent);
 
+    // Shows a chosen sub-category's name (empty: none chosen).
+    void choose(const QString& name);
+    // True when the text shown is no longer the chosen name (changed past the filters).
+    bool differsFromChoice() const { return text() != chosen_; }
+    QString chosenName() const { return chosen_; }
+
 signals:
     void pickerRequested();
 
@@ -21,6 +27,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     bool event(QEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QString chosen_;
 };
 
 } // namespace bookkeeping

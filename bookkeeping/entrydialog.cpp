@@ -40,6 +40,7 @@ EntryDialog::EntryDialog(ui::AppContext& ctx, store::EntryKind kind, const QStri
     date_ = new ui::DateField(panel(), QStringLiteral("sDateEdit2"));
     category_ = new CategoryField(panel());
     amount_ = new ui::AmountField(panel(), 14, QStringLiteral("sCalcEdit1"));
+    checkTotalsIn(ctx_.db);
     member_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox1"));
     account_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox3"));
     note_ = new QLineEdit(panel());
@@ -70,7 +71,7 @@ EntryDialog::EntryDialog(ui::AppContext& ctx, store::EntryKind kind, const QStri
     fillChoices();
     if (!editingEntryId_.isEmpty()) {
         loadEntry();
-        category_->setText(EditingEntryCategoryName);
+        category_->choose(EditingEntryCategoryName);
     }
     date_->setFocus();
 }
@@ -104,7 +105,7 @@ void EntryDialog::createCategory() {
 }
 
 void EntryDialog::choose(qint64 id, const QString& name) {
-    category_->setText(name);
+    category_->choose(name);
     chosenCategoryId_ = QString::number(id);
     amount_->setFocus();
     picker_->hide();
@@ -122,6 +123,11 @@ bool EntryDialog::validate() {
         if (!picker_->isVisible())
             openPicker(); // the field may have kept the focus, so entering it did not open the picker
         return false;
+    }
+    if (category_->differsFromChoice()) {
+        const QString shown = category_->text();
+        category_->choose(category_->chosenName());
+        return refuse(category_, QStringLiteral("分类栏中的“%1”不是所选的分类，已恢复为所选的分类，请核对后再保存。").arg(shown));
     }
     if (amount_->isEmpty() || !amount_->value())
         return refuse(amount_, QStringLiteral("请输入金额！"));
@@ -151,7 +157,7 @@ void EntryDialog::afterSaved() {
     amount_->reset();
     chosenCategoryId_.clear();
     note_->clear();
-    category_->clear();
+    category_->choose(QString());
 }
 
 } // namespace bookkeeping

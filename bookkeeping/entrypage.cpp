@@ -4,6 +4,7 @@
 #include "entrykindtraits.h"
 #include "entrystore.h"
 
+#include "store/amountlimit.h"
 #include "store/day.h"
 #include "ui/datagrid.h"
 #include "ui/guard.h"
@@ -59,9 +60,11 @@ void EntryPage::runSearch() {
     const EntrySearch s{bar_->start(), bar_->end(), bar_->keyword()};
     grid_->setFooterText(3, QString());
     grid_->setQuery(searchQuery(db(), kind_, s)); // a failed search leaves the grid empty
-    grid_->setFooterSum(3, searchTotal(db(), kind_, s));
+    grid_->setFooterSum(3, [&] { return searchTotal(db(), kind_, s); });
     const QDate today = store::Clock::today();
-    chart_->setTotals(dailyTotals(db(), kind_, today.addDays(-30), today));
+    // a day whose entries no longer sum exactly leaves the chart empty rather than wrong
+    if (!store::unlessOverflow([&] { chart_->setTotals(dailyTotals(db(), kind_, today.addDays(-30), today)); }))
+        chart_->setTotals({});
 }
 
 void EntryPage::openDialog(const QString& entryId, const QString& categoryName) {

@@ -25,6 +25,7 @@ LoanDialog::LoanDialog(QWidget* parent, store::Database& db, LoanDirection direc
     counterpart_->setObjectName(QStringLiteral("sEdit1"));
     counterpart_->setMaxLength(50);
     amount_ = new ui::AmountField(panel(), 14, QStringLiteral("sCalcEdit1"));
+    checkTotalsIn(db_);
     expectedDate_ = new ui::DateField(panel(), QStringLiteral("sDateEdit1"));
     note_ = new QLineEdit(panel());
     note_->setObjectName(QStringLiteral("sEdit2"));

@@ -77,7 +77,7 @@ void LoanPage::search() {
 
 void LoanPage::runList() {
     grid_->setQuery(searchLoans(db(), direction_, filter_));
-    grid_->setFooterSum(RemainingColumn, sumRemaining(db(), direction_, filter_));
+    grid_->setFooterSum(RemainingColumn, [this] { return sumRemaining(db(), direction_, filter_); });
 }
 
 std::optional<qint64> LoanPage::currentLoanId() const {

@@ -24,6 +24,7 @@ RepaymentDialog::RepaymentDialog(QWidget* parent, store::Database& db, LoanDirec
     payer_->setMaxLength(50);
     account_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox3"));
     amount_ = new ui::AmountField(panel(), 14, QStringLiteral("sCalcEdit1"));
+    checkTotalsIn(db_);
     note_ = new QLineEdit(panel());
     note_->setObjectName(QStringLiteral("sEdit2"));
     note_->setMaxLength(250);

@@ -18,6 +18,7 @@ Tf_ysgl_dialog::Tf_ysgl_dialog(QWidget* parent, store::Database& db)
     addRow(QStringLiteral("大类名称："), sEdit1);
 
     sCalcEdit1 = new ui::AmountField(panel(), 12, QStringLiteral("sCalcEdit1"));
+    checkTotalsIn(db_);
     addRow(QStringLiteral("预算金额："), sCalcEdit1);
 }
 

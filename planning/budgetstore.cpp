@@ -22,6 +22,8 @@ void setBudget(store::Database& db, qint64 categoryId, store::Money amount) {
         .bind(":amount", amount)
         .bind(":id", categoryId)
         .exec();
+    if (db.changes() == 0)
+        throw store::DbError(QStringLiteral("该分类的预算记录已不存在，无法保存。请刷新预算列表后再试。"));
 }
 
 } // namespace planning

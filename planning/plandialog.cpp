@@ -19,6 +19,7 @@ Tf_jh_shou_dialog::Tf_jh_shou_dialog(QWidget* parent, store::Database& db, plann
     sDate2 = new ui::DateField(panel(), QStringLiteral("sDate2"));
     addRow(QStringLiteral("结束日期："), sDate2);
     sCalcEdit1 = new ui::AmountField(panel(), 14, QStringLiteral("sCalcEdit1"));
+    checkTotalsIn(db_);
     addRow(QStringLiteral("计划金额："), sCalcEdit1);
     sEdit2 = new QLineEdit(panel());
     sEdit2->setObjectName(QStringLiteral("sEdit2"));

@@ -61,6 +61,8 @@ void updatePlan(store::Database& db, PlanKind kind, const Plan& plan) {
         .bind(":start", plan.start)
         .bind(":id", plan.id)
         .exec();
+    if (db.changes() == 0)
+        throw store::DbError(QStringLiteral("该计划已不存在，无法保存修改。"));
 }
 
 void deletePlan(store::Database& db, PlanKind kind, qint64 id) {

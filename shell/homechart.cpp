@@ -2,6 +2,8 @@
 
 #include "artwork.h"
 
+#include "ui/emptynotice.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -11,6 +13,9 @@
 #include <QPieSeries>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
+#include <QCursor>
+#include <QLabel>
+#include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
 #include <iterator>
@@ -33,9 +38,10 @@ double plot(Money m) {
     return double(m.units()) / Money::Scale;
 }
 
-QValueAxis* valueAxis(double top) {
+// `room` is the share of the plot's height kept free above the highest value for its label.
+QValueAxis* valueAxis(double top, double room = 0.13) {
     auto* axis = new QValueAxis;
-    axis->setRange(0, top > 0 ? top * 1.15 : 1);
+    axis->setRange(0, top > 0 ? top / (1.0 - std::clamp(room, 0.13, 0.8)) : 1);
     axis->applyNiceNumbers();
     axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->setLabelsFont(art::font(10));
@@ -43,16 +49,42 @@ QValueAxis* valueAxis(double top) {
     return axis;
 }
 
-QBarCategoryAxis* categoryAxis(const QStringList& labels) {
+int textWidth(const QString& text) { return QFontMetrics(art::font(10)).horizontalAdvance(text); }
+
+int widest(const QStringList& texts) {
+    int w = 0;
+    for (const QString& t : texts)
+        w = std::max(w, textWidth(t));
+    return w;
+}
+
+// Category names that do not fit side by side are turned, so that none is cut to "…".
+QBarCategoryAxis* categoryAxis(const QStringList& labels, int plotWidth) {
     auto* axis = new QBarCategoryAxis;
     axis->append(labels);
     axis->setLabelsFont(art::font(10));
     axis->setGridLineVisible(false);
+    const int slot = plotWidth / std::max<qsizetype>(1, labels.size());
+    if (widest(labels) + 6 > slot)
+        axis->setLabelsAngle(-90);
     return axis;
+}
+
+// Bar values that do not fit over their bars side by side stand upright; returns the share of
+// the plot's height their labels need above the highest bar.
+double placeBarLabels(QAbstractBarSeries* series, const QStringList& values, int slot, int plotHeight) {
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    const int w = widest(values);
+    if (w + 4 <= slot)
+        return double(QFontMetrics(art::font(10)).height() + 6) / std::max(1, plotHeight);
+    series->setLabelsAngle(-90);
+    return double(w + 10) / std::max(1, plotHeight);
 }
 } // namespace
 
-HomeChart::HomeChart(QWidget* parent) : QChartView(parent) {
+HomeChart::HomeChart(QWidget* parent)
+    : QChartView(parent), empty_(new ui::EmptyNotice(this)), note_(new QLabel(this)) {
     setObjectName(QStringLiteral("DBChart1"));
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
@@ -64,7 +96,35 @@ HomeChart::HomeChart(QWidget* parent) : QChartView(parent) {
     c->setBackgroundRoundness(0);
     c->setDropShadowEnabled(false);
     c->setMargins(QMargins(4, 4, 4, 4));
+    note_->setObjectName(QStringLiteral("chartNote"));
+    note_->setWordWrap(true);
+    note_->setFont(art::font(10));
+    note_->setStyleSheet(QStringLiteral("color: #5E6B67; background: transparent;"));
+    note_->hide();
 }
+
+bool HomeChart::showsEmptyNotice() const { return !empty_->isHidden(); }
+
+QString HomeChart::note() const { return note_->isHidden() ? QString() : note_->text(); }
+
+void HomeChart::setEmpty(bool empty) { empty_->setVisible(empty); }
+
+void HomeChart::setNote(const QString& text) {
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
+    const int h = text.isEmpty() ? 0 : note_->heightForWidth(width() - 12);
+    note_->setGeometry(6, height() - h - 2, width() - 12, h);
+    chart()->setMargins(QMargins(4, 4, 4, 4 + h));
+}
+
+void HomeChart::resizeEvent(QResizeEvent* e) {
+    QChartView::resizeEvent(e);
+    setNote(note_->text());
+}
+
+// The plot without the value axis and the margins, before the chart has laid itself out.
+int HomeChart::plotWidth() const { return std::max(50, width() - 70); }
+int HomeChart::plotHeight() const { return std::max(50, height() - 60); }
 
 void HomeChart::clear() {
     auto* c = chart();
@@ -74,6 +134,8 @@ void HomeChart::clear() {
         delete axis;
     }
     c->legend()->hide();
+    setNote(QString());
+    setEmpty(false);
 }
 
 void HomeChart::showPie(const QList<home::ChartPoint>& points) {
@@ -81,10 +143,13 @@ void HomeChart::showPie(const QList<home::ChartPoint>& points) {
     auto* series = new QPieSeries;
     series->setObjectName(QStringLiteral("Series1"));
     series->setPieSize(0.6);
+    QStringList left;
     for (const auto& pt : points) {
-        // a pie can only show what is there: accounts at zero or below get no slice
-        if (pt.value <= Money())
+        // a pie can only show what is there: accounts at zero or below get no slice, but a name
+        if (pt.value <= Money()) {
+            left << QStringLiteral("%1 %2").arg(pt.label, pt.value.toPlain());
             continue;
+        }
         QPieSlice* slice = series->append(QStringLiteral("%1 %2").arg(pt.label, pt.value.toPlain()), plot(pt.value));
         slice->setColor(colourOf(series->count() - 1));
         slice->setBorderColor(Qt::white);
@@ -93,6 +158,9 @@ void HomeChart::showPie(const QList<home::ChartPoint>& points) {
         slice->setLabelColor(QColor(0x26, 0x33, 0x2F));
     }
     chart()->addSeries(series);
+    setEmpty(series->count() == 0);
+    if (!left.isEmpty())
+        setNote(QStringLiteral("未画出（余额为零或负数）：") + left.join(QStringLiteral("，")));
 }
 
 void HomeChart::showBars(const QList<home::ChartPoint>& points) {
@@ -100,12 +168,14 @@ void HomeChart::showBars(const QList<home::ChartPoint>& points) {
     // one set per bar, each value on its own category, stacked: every bar gets its own colour
     auto* series = new QStackedBarSeries;
     series->setObjectName(QStringLiteral("Series1"));
-    QStringList labels;
+    QStringList labels, values;
     double top = 0;
     for (qsizetype i = 0; i < points.size(); ++i) {
         labels << points[i].label;
+        values << points[i].value.toPlain();
         top = std::max(top, plot(points[i].value));
     }
+    setEmpty(top <= 0);
     for (qsizetype i = 0; i < points.size(); ++i) {
         auto* set = new QBarSet(points[i].label);
         for (qsizetype j = 0; j < points.size(); ++j)
@@ -117,13 +187,14 @@ void HomeChart::showBars(const QList<home::ChartPoint>& points) {
         series->append(set);
     }
     series->setBarWidth(0.6);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    const int slot = plotWidth() / std::max<qsizetype>(1, points.size());
+    auto* x = categoryAxis(labels, plotWidth());
+    const int axisText = x->labelsAngle() != 0 ? widest(labels) : 0; // turned names take height
+    const double room = placeBarLabels(series, values, slot, plotHeight() - axisText);
     series->setLabelsFormat(QStringLiteral("@value"));
     series->setLabelsPrecision(15); // every cent of the value, not six digits
     chart()->addSeries(series);
-    auto* x = categoryAxis(labels);
-    auto* y = valueAxis(top);
+    auto* y = valueAxis(top, room);
     chart()->addAxis(x, Qt::AlignBottom);
     chart()->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -137,10 +208,11 @@ void HomeChart::showMembers(const QList<home::MemberSums>& members) {
     auto* income = new QBarSet(QStringLiteral("收入"));
     auto* expense = new QBarSet(QStringLiteral("支出"));
     income->setObjectName(QStringLiteral("Series2"));
-    QStringList labels;
+    QStringList labels, values;
     double top = 0;
     for (const auto& m : members) {
         labels << m.name;
+        values << m.income.value_or(Money()).toPlain() << m.expense.value_or(Money()).toPlain();
         const double in = plot(m.income.value_or(Money()));
         const double out = plot(m.expense.value_or(Money()));
         *income << in;
@@ -156,12 +228,15 @@ void HomeChart::showMembers(const QList<home::MemberSums>& members) {
     }
     series->append(income);
     series->append(expense);
-    series->setLabelsVisible(true);
+    setEmpty(top <= 0);
+    // two bars share a member's slot (the series' bars fill 0.5 of it)
+    const int slot = plotWidth() / std::max<qsizetype>(1, members.size()) / 4;
+    auto* x = categoryAxis(labels, plotWidth());
+    const int axisText = x->labelsAngle() != 0 ? widest(labels) : 0;
+    const double room = placeBarLabels(series, values, slot, plotHeight() - axisText - 30); // 30: the legend
     series->setLabelsPrecision(15);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart()->addSeries(series);
-    auto* x = categoryAxis(labels);
-    auto* y = valueAxis(top);
+    auto* y = valueAxis(top, room);
     chart()->addAxis(x, Qt::AlignBottom);
     chart()->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -184,13 +259,27 @@ void HomeChart::showLine(const QList<home::ChartPoint>& points) {
     x->setLabelsFont(art::font(10));
     x->setGridLineVisible(false);
     double top = 0;
-    const qsizetype step = std::max<qsizetype>(1, points.size() / 6);
-    for (qsizetype i = 0; i < points.size(); ++i) {
+    // as many dates as fit side by side; each date's category spans the steps up to it
+    const qsizetype n = points.size();
+    const int dateWidth = textWidth(QStringLiteral("00-00")) + 14;
+    const qsizetype fit = std::max<qsizetype>(1, plotWidth() / dateWidth);
+    const qsizetype step = std::max<qsizetype>(1, (n + fit - 1) / fit);
+    for (qsizetype i = 0; i < n; ++i) {
         series->append(double(i), plot(points[i].value));
         top = std::max(top, plot(points[i].value));
         if (i % step == 0)
             x->append(points[i].label.mid(5), double(i)); // MM-dd
     }
+    setEmpty(n == 0);
+    // every value on hover
+    connect(series, &QLineSeries::hovered, this, [this, points](const QPointF& p, bool state) {
+        const qsizetype i = qRound(p.x());
+        if (state && i >= 0 && i < points.size())
+            QToolTip::showText(QCursor::pos(), QStringLiteral("%1：%2").arg(points[i].label, points[i].value.toPlain()),
+                               this);
+        else
+            QToolTip::hideText();
+    });
     x->setRange(-0.5, std::max<double>(0.5, points.size() - 0.5));
     chart()->addSeries(series);
     auto* y = valueAxis(top);
@@ -198,11 +287,20 @@ void HomeChart::showLine(const QList<home::ChartPoint>& points) {
     chart()->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
-    // The value over every point, while they stay readable. A line series writes its values
-    // with six digits only; one invisible point per value carries the exact text instead.
-    if (points.size() > 31)
-        return;
-    for (qsizetype i = 0; i < points.size(); ++i) {
+    // The value over every point while they fit side by side, else over the highest only (the
+    // others on hover). A line series writes its values with six digits only; one invisible point
+    // per value carries the exact text instead.
+    QStringList values;
+    qsizetype highest = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        values << points[i].value.toPlain();
+        if (points[i].value > points[highest].value)
+            highest = i;
+    }
+    const bool all = n > 0 && widest(values) + 6 <= plotWidth() / n;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!all && i != highest)
+            continue;
         auto* mark = new QScatterSeries;
         mark->append(double(i), plot(points[i].value));
         mark->setMarkerSize(18); // keeps the text clear of the visible point

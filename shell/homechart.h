@@ -4,11 +4,18 @@
 
 #include <QChartView>
 
+class QLabel;
+
+namespace ui {
+class EmptyNotice;
+}
+
 namespace shell {
 
 // DBChart1 of the home page: a pie (kind 0), bars each in its own colour (kinds 1 to 4), bars of
 // income and expense per member (kind 5), or a line of daily spending (kind 6). Drawn flat,
-// without animation.
+// without animation. An empty chart says "暂无数据"; what a chart leaves out is named under it;
+// labels that would not fit are turned, thinned out or left to the tooltips.
 class HomeChart : public QChartView {
     Q_OBJECT
 public:
@@ -19,8 +26,22 @@ public:
     void showMembers(const QList<home::MemberSums>& members);
     void showLine(const QList<home::ChartPoint>& points);
 
+    bool showsEmptyNotice() const;
+    // The line under the chart naming what it leaves out (empty when nothing is left out).
+    QString note() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void clear();
+    void setNote(const QString& text);
+    void setEmpty(bool empty);
+    int plotWidth() const;
+    int plotHeight() const;
+
+    ui::EmptyNotice* empty_;
+    QLabel* note_;
 };
 
 } // namespace shell

@@ -6,6 +6,7 @@
 #include "homepictures.h"
 #include "picturebutton.h"
 
+#include "store/amountlimit.h"
 #include "store/appsettings.h"
 #include "store/day.h"
 #include "store/recalc.h"
@@ -255,7 +256,9 @@ void TF_zhuye::setFigure(const char* name, const QString& text) {
 void TF_zhuye::Timer1Timer() {
     timer1_->stop();
     store::Database& db = this->db();
-    store::RecalcAccountBalances(db);
+    // Amounts stored before the limit existed may no longer sum in 64 bits: each figure that does
+    // not is shown as such, and the rest of the page still fills.
+    store::unlessOverflow([&] { store::RecalcAccountBalances(db); });
     const auto& settings = ctx().settings;
     int period = settings.readInt(QLatin1String(store::mainset::HomePeriod), 0);
     int kind = settings.readInt(QLatin1String(store::mainset::HomeChart), 0);
@@ -264,22 +267,32 @@ void TF_zhuye::Timer1Timer() {
         kind = 0;
     if (period < 0 || period > 1)
         period = 0;
-    DrawChart(kind);
-    ShowTotals(period);
+    if (!store::unlessOverflow([&] { DrawChart(kind); }))
+        chart_->showBars({});
+    if (!store::unlessOverflow([&] { ShowTotals(period); })) {
+        for (const char* name : {"l_s", "l_z", "l_jr", "l_jc"})
+            setFigure(name, store::overflowText());
+    }
 
     const QDate today = store::Clock::today();
     const QDate lastMonth = today.addMonths(-1);
-    const Money bs = home::monthSum(db, home::Side::Income, today);
-    const Money bz = home::monthSum(db, home::Side::Expense, today);
-    setFigure("l_b_s", bs.toPlain());
-    setFigure("l_b_z", bz.toPlain());
-    setFigure("l_b_c", (bs - bz).toPlain());
-    const Money ss = home::monthSum(db, home::Side::Income, lastMonth);
-    const Money sz = home::monthSum(db, home::Side::Expense, lastMonth);
-    setFigure("l_s_s", ss.toPlain());
-    setFigure("l_s_z", sz.toPlain());
-    setFigure("l_s_c", (ss - sz).toPlain());
-    setFigure("l_sum", store::plainOrEmpty(home::totalBalance(db)));
+    const auto monthFigures = [&](const QDate& month, const char* in, const char* out, const char* diff) {
+        const bool exact = store::unlessOverflow([&] {
+            const Money s = home::monthSum(db, home::Side::Income, month);
+            const Money z = home::monthSum(db, home::Side::Expense, month);
+            setFigure(in, s.toPlain());
+            setFigure(out, z.toPlain());
+            setFigure(diff, (s - z).toPlain());
+        });
+        if (!exact) {
+            for (const char* name : {in, out, diff})
+                setFigure(name, store::overflowText());
+        }
+    };
+    monthFigures(today, "l_b_s", "l_b_z", "l_b_c");
+    monthFigures(lastMonth, "l_s_s", "l_s_z", "l_s_c");
+    if (!store::unlessOverflow([&] { setFigure("l_sum", store::plainOrEmpty(home::totalBalance(db))); }))
+        setFigure("l_sum", store::overflowText());
 }
 
 void TF_zhuye::ShowTotals(int period) {

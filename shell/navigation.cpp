@@ -10,6 +10,7 @@
 #include "windowpictures.h"
 
 #include "store/appdir.h"
+#include "store/appsettings.h"
 #include "store/day.h"
 #include "ui/appcontext.h"
 #include "ui/guard.h"
@@ -168,8 +169,12 @@ void TForm1::Image4Click() {
 }
 
 void TForm1::autoUpdateStart() {
-    if (!update::autoUpdateDue(store::AppDir::path(), store::Clock::today(), usageCount_))
+    const QDate today = store::Clock::today();
+    if (!update::autoUpdateDue(store::AppDir::path(), today, usageCount_,
+                               store::appsettings::lastAutoUpdateStart(ctx_.settings)))
         return;
+    // remembered first: a refused write leaves the program running (the guard says why)
+    store::appsettings::setLastAutoUpdateStart(ctx_.settings, today);
     update::startUpdateProgram();
     ctx_.skipCloseTimeBackup = true;
     hide();

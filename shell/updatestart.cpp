@@ -47,9 +47,11 @@ void endProgram() {
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-bool autoUpdateDue(const QString& dir, const QDate& today, qint64 usageCount) {
+bool autoUpdateDue(const QString& dir, const QDate& today, qint64 usageCount, const QDate& lastStart) {
     const QFileInfo module(QDir(dir).filePath(QLatin1String(store::ToolsModuleFileName)));
     if (!module.exists() || usageCount <= 100)
+        return false;
+    if (lastStart.isValid() && lastStart.daysTo(today) <= 100)
         return false;
     return module.lastModified().date().daysTo(today) > 100;
 }

@@ -18,8 +18,10 @@ void startUpdateProgram();
 void endProgram();
 
 // The automatic update start is due when the tools module in `dir` was last changed more than
-// 100 days before `today` and the counting query found more than 100 rows.
-bool autoUpdateDue(const QString& dir, const QDate& today, qint64 usageCount);
+// 100 days before `today`, the counting query found more than 100 rows, and the last automatic
+// start (`lastStart`, invalid when there was none) is more than 100 days back: when the server
+// has nothing newer the module keeps its date, and the program must not end on every click.
+bool autoUpdateDue(const QString& dir, const QDate& today, qint64 usageCount, const QDate& lastStart);
 
 // Test hooks: replace starting a process and ending the program; empty functions restore both.
 struct Hooks {

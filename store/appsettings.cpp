@@ -1,4 +1,5 @@
 #include "appsettings.h"
+#include "day.h"
 
 namespace store::appsettings {
 
@@ -18,5 +19,11 @@ QString updateCheckUrl(const Settings& s) {
 QString helpUrl(const Settings& s) { return read(s, "HelpUrl", "http://www.lilisoft.example/help/"); }
 QString webSiteUrl(const Settings& s) { return read(s, "WebSiteUrl", "http://www.lilisoft.example/"); }
 QString contactUrl(const Settings& s) { return read(s, "ContactUrl", "http://www.lilisoft.example/contact/"); }
+
+QDate lastAutoUpdateStart(const Settings& s) { return dayFromText(read(s, "LastAutoUpdateStart", "")); }
+
+void setLastAutoUpdateStart(Settings& s, const QDate& day) {
+    s.writeText(QStringLiteral("LastAutoUpdateStart"), dayText(day), QLatin1String(Section));
+}
 
 } // namespace store::appsettings

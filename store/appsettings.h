@@ -2,6 +2,8 @@
 
 #include "settings.h"
 
+#include <QDate>
+
 namespace store {
 
 // The program's own choices in sys_set.ini, beside the keys of section Main_set.
@@ -11,6 +13,7 @@ namespace store {
 //   HelpUrl           "在线帮助"                             default below
 //   WebSiteUrl        "官方网站"                             default below
 //   ContactUrl        the welcome page's contact link       default below
+//   LastAutoUpdateStart  day (yyyy-MM-dd) the update program was last started on its own; none by default
 namespace appsettings {
 
 inline constexpr const char* Section = "Program";
@@ -20,6 +23,8 @@ QString updateCheckUrl(const Settings& s);
 QString helpUrl(const Settings& s);
 QString webSiteUrl(const Settings& s);
 QString contactUrl(const Settings& s);
+QDate lastAutoUpdateStart(const Settings& s); // invalid when never
+void setLastAutoUpdateStart(Settings& s, const QDate& day);
 
 } // namespace appsettings
 

@@ -1,11 +1,13 @@
 #include "money.h"
 
+#include <limits>
+
 namespace store {
 
 namespace {
 
 // Integer division rounding half away from zero.
-qint64 divRound(__int128 num, __int128 den) {
+__int128 divRound128(__int128 num, __int128 den) {
     if (den < 0) {
         num = -num;
         den = -den;
@@ -16,7 +18,15 @@ qint64 divRound(__int128 num, __int128 den) {
         r = -r;
     if (2 * r >= den)
         q += (num < 0) ? -1 : 1;
-    return static_cast<qint64>(q);
+    return q;
+}
+
+qint64 divRound(__int128 num, __int128 den) { return static_cast<qint64>(divRound128(num, den)); }
+
+std::optional<qint64> fitted(__int128 v) {
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return static_cast<qint64>(v);
 }
 
 QString withDecimals(qint64 units, int decimals, bool trimZeros) {
@@ -40,8 +50,7 @@ QString withDecimals(qint64 units, int decimals, bool trimZeros) {
     QString s;
     if (negative)
         s += QLatin1Char('-');
-    if (trimZeros || whole != 0)
-        s += QString::number(whole);
+    s += QString::number(whole);
     if (!fracText.isEmpty())
         s += QLatin1Char('.') + fracText;
     return s;
@@ -102,14 +111,27 @@ QString Money::toPlain() const {
 
 qint64 Money::roundedCents() const { return divRound(units_, 100); }
 
-Money Money::times(Money factor) const {
-    return Money(divRound(static_cast<__int128>(units_) * factor.units_, Scale));
+std::optional<Money> Money::plus(Money o) const {
+    const auto v = fitted(static_cast<__int128>(units_) + o.units_);
+    return v ? std::optional<Money>(Money(*v)) : std::nullopt;
+}
+
+std::optional<Money> Money::minus(Money o) const {
+    const auto v = fitted(static_cast<__int128>(units_) - o.units_);
+    return v ? std::optional<Money>(Money(*v)) : std::nullopt;
+}
+
+std::optional<Money> Money::times(Money factor) const {
+    // both factors fit in 64 bits, so the product fits in 128
+    const auto v = fitted(divRound128(static_cast<__int128>(units_) * factor.units_, Scale));
+    return v ? std::optional<Money>(Money(*v)) : std::nullopt;
 }
 
 std::optional<Money> Money::dividedBy(Money divisor) const {
     if (divisor.units_ == 0)
         return std::nullopt;
-    return Money(divRound(static_cast<__int128>(units_) * Scale, divisor.units_));
+    const auto v = fitted(divRound128(static_cast<__int128>(units_) * Scale, divisor.units_));
+    return v ? std::optional<Money>(Money(*v)) : std::nullopt;
 }
 
 QString plainOrEmpty(const std::optional<Money>& m) { return m ? m->toPlain() : QString(); }

@@ -12,6 +12,10 @@ namespace store {
 class Money {
 public:
     static constexpr qint64 Scale = 10000;
+    // The largest amount one record may hold: 99,999,999.99 yuan. A household means nothing
+    // bigger, and at this size even 9 million records at the limit still sum exactly in 64 bits
+    // (the sum of everything stored is checked before each save, see store/amountlimit.h).
+    static constexpr qint64 MaxUnits = 999'999'999'900;
 
     constexpr Money() = default;
     static constexpr Money fromUnits(qint64 units) { return Money(units); }
@@ -25,9 +29,12 @@ public:
     constexpr qint64 units() const { return units_; }
     constexpr bool isZero() const { return units_ == 0; }
 
-    // "#.00": two decimals, no mandatory digit before the point (0.5 -> ".50", 0 -> ".00").
+    // Within the largest amount in either direction.
+    constexpr bool inRange() const { return units_ <= MaxUnits && units_ >= -MaxUnits; }
+
+    // "0.00": two decimals, always a digit before the point (0.5 -> "0.50", 0 -> "0.00").
     QString toGrid() const;
-    // "￥#.00", the form of grid footers.
+    // "￥0.00", the form of grid footers.
     QString toTotal() const;
     // The plain form of the home page: no grouping, no trailing zeros, "0" for zero.
     QString toPlain() const;
@@ -50,9 +57,11 @@ public:
     }
     constexpr auto operator<=>(const Money&) const = default;
 
-    // Multiplication and division for the calculator and percentages, rounded half away from zero
-    // to four decimals. Division by zero gives no value.
-    Money times(Money factor) const;
+    // Arithmetic of the calculator: products and quotients rounded half away from zero to four
+    // decimals. No value when the result does not fit (or on division by zero): never wrapped.
+    std::optional<Money> plus(Money o) const;
+    std::optional<Money> minus(Money o) const;
+    std::optional<Money> times(Money factor) const;
     std::optional<Money> dividedBy(Money divisor) const;
 
 private:

@@ -7,8 +7,10 @@
 
 namespace ui {
 
-// An amount field: digits and one decimal point with at most two decimals, a length limit and a
-// pop-up calculator. Its text is empty only when the user erased it.
+// An amount field: digits and one decimal point with at most two decimals, no more than the
+// largest amount, a length limit and a pop-up calculator. Its text is empty only when the user
+// erased it. Input that breaks a rule (a key, a paste, a drop, a calculator result) is refused
+// with a Chinese message and the previous text stays.
 class AmountField : public QLineEdit {
     Q_OBJECT
 public:
@@ -16,18 +18,30 @@ public:
 
     // Allows a leading minus sign (opening amounts of an overdrawn account).
     void setAllowNegative(bool allow);
+    bool allowsNegative() const { return allowNegative_; }
 
     bool isEmpty() const { return text().isEmpty(); }
-    // No value when the field is empty (or holds only a sign or a point).
-    std::optional<store::Money> value() const { return store::Money::parse(text()); }
+    // No value when the field is empty, holds only a sign or a point, or breaks a rule (text can
+    // be set past the key filter, e.g. by assistive technology).
+    std::optional<store::Money> value() const;
+    // What is wrong with the text, in Chinese; empty when it is a valid amount or not an amount
+    // yet (empty, a lone sign or point: the dialog asks for the amount then).
+    QString problem() const;
     void setValue(store::Money m);
     void reset() { setValue(store::Money()); }
 
     void openCalculator();
+    // Puts a computed value into the field, or refuses it with a message and keeps the text.
+    bool takeResult(store::Money result);
+
+    // What is wrong with `text` as a complete amount under these rules; empty when nothing is.
+    static QString problemWith(const QString& text, bool allowNegative);
 
 private:
     void updateValidator();
+    void inputRefused();
     bool allowNegative_ = false;
+    QString refusedText_; // the last text the filter refused
 };
 
 } // namespace ui

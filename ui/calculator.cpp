@@ -1,4 +1,5 @@
 #include "calculator.h"
+#include "messages.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -43,6 +44,9 @@ Calculator::Calculator(QWidget* parent, store::Money start)
                     press(QStringLiteral("="));
                     if (!error_)
                         accept();
+                    else
+                        msg::info(this, QStringLiteral("计算出错（%1），没有结果可以填入。请按“C”重新计算。")
+                                            .arg(display_->text()));
                 } else {
                     press(k);
                 }
@@ -76,24 +80,27 @@ void Calculator::show(const store::Money& m) {
 
 void Calculator::apply() {
     const store::Money rhs = current_;
+    std::optional<store::Money> r = rhs;
+    QString failure = QStringLiteral("超出计算范围");
     if (pending_ == QLatin1String("+"))
-        current_ = accumulator_ + rhs;
+        r = accumulator_.plus(rhs);
     else if (pending_ == QLatin1String("-"))
-        current_ = accumulator_ - rhs;
+        r = accumulator_.minus(rhs);
     else if (pending_ == QLatin1String("*"))
-        current_ = accumulator_.times(rhs);
+        r = accumulator_.times(rhs);
     else if (pending_ == QLatin1String("/")) {
-        const auto q = accumulator_.dividedBy(rhs);
-        if (!q) {
-            error_ = true;
-            display_->setText(QStringLiteral("除数不能为零"));
-            pending_.clear();
-            return;
-        }
-        current_ = *q;
+        r = accumulator_.dividedBy(rhs);
+        if (rhs.isZero())
+            failure = QStringLiteral("除数不能为零");
     }
     pending_.clear();
-    show(current_);
+    if (!r) {
+        // never a wrapped-round value: the calculator stops until it is cleared
+        error_ = true;
+        display_->setText(failure);
+        return;
+    }
+    show(*r);
 }
 
 void Calculator::press(const QString& key) {

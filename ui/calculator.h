@@ -21,6 +21,7 @@ public:
     // Feeds one key: digits, ".", "+", "-", "*", "/", "=", "C" (clear), "<" (back).
     void press(const QString& key);
     QString displayText() const;
+    bool failed() const { return error_; }
 
 private:
     void apply();

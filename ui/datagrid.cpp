@@ -1,5 +1,9 @@
 #include "datagrid.h"
+#include "errortext.h"
 #include "finddialog.h"
+#include "messages.h"
+
+#include "store/amountlimit.h"
 
 #include <QHeaderView>
 #include <QKeySequence>
@@ -9,6 +13,7 @@
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -31,7 +36,8 @@ public:
     }
 };
 
-// The footer row, drawn cell by cell under the grid's columns.
+// The footer row, drawn cell by cell under the grid's columns. A text wider than its cell is
+// elided with "…" and shown whole as the cell's tooltip, so no total is cut without a sign.
 class GridFooter : public QWidget {
 public:
     GridFooter(QTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
@@ -39,35 +45,62 @@ public:
         setFixedHeight(24);
     }
     QHash<int, QString> texts;
+    QHash<int, QString> tips; // extra explanation of a cell
     QColor color = DataGrid::footerYellow();
 
+    QFont boldFont() const {
+        QFont f = font();
+        f.setBold(true);
+        return f;
+    }
+    QRect textRect(int col) const {
+        QHeaderView* h = view_->horizontalHeader();
+        const int x = h->sectionViewportPosition(col) + view_->viewport()->geometry().left();
+        return QRect(x + 3, 0, h->sectionSize(col) - 6, height());
+    }
+    QString shown(int col) const {
+        return QFontMetrics(boldFont()).elidedText(texts.value(col), Qt::ElideRight, textRect(col).width());
+    }
+
 protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            const QPoint pos = static_cast<QHelpEvent*>(e)->pos();
+            QHeaderView* h = view_->horizontalHeader();
+            const int col = h->logicalIndexAt(pos.x() - view_->viewport()->geometry().left());
+            QString tip = tips.value(col);
+            if (col >= 0 && shown(col) != texts.value(col))
+                tip = tip.isEmpty() ? texts.value(col) : texts.value(col) + QLatin1Char('\n') + tip;
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip, this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), color);
         p.setPen(QColor(0xC9, 0xBE, 0x8C));
         p.drawLine(0, 0, width(), 0);
         QHeaderView* h = view_->horizontalHeader();
-        const int offset = view_->viewport()->geometry().left() + view_->frameWidth() - view_->frameWidth();
-        QFont f = font();
-        f.setBold(true);
-        p.setFont(f);
+        p.setFont(boldFont());
         for (int col = 0; col < h->count(); ++col) {
             if (h->isSectionHidden(col))
                 continue;
-            const int x = h->sectionViewportPosition(col) + offset;
-            const int w = h->sectionSize(col);
+            const QRect r = textRect(col);
             p.setPen(QColor(0xE2, 0xD6, 0xA0));
-            p.drawLine(x + w - 1, 1, x + w - 1, height());
+            p.drawLine(r.right() + 3, 1, r.right() + 3, height());
             const QString t = texts.value(col);
             if (t.isEmpty())
                 continue;
             const bool numeric =
-                t.startsWith(QStringLiteral("￥")) ||
+                t.startsWith(QStringLiteral("￥")) || t == store::overflowText() ||
                 (!t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-')));
             p.setPen(QColor(0x5A, 0x3E, 0x00));
-            p.drawText(QRect(x + 3, 0, w - 6, height()), Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft),
-                       t);
+            p.drawText(r, Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft), shown(col));
         }
     }
 
@@ -126,6 +159,10 @@ DataGrid::DataGrid(QWidget* parent, const QString& objectName)
     connect(view_->horizontalHeader(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
 
+    connect(model_, &QueryModel::readFailed, this, [this](const QString& message) {
+        msg::error(this, QStringLiteral("列表没有读完，只显示了前%1行。\n").arg(model_->rowCount()) + errorText(message));
+    });
+
     auto* find = new QShortcut(QKeySequence::Find, view_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, &DataGrid::openFind);
 }
@@ -183,7 +220,24 @@ void DataGrid::setFooterColor(const QColor& c) {
     footer_->update();
 }
 
+void DataGrid::setFooterSum(int column, const std::function<store::Money()>& total) {
+    store::Money sum;
+    if (store::unlessOverflow([&] { sum = total(); })) {
+        setFooterSum(column, sum);
+        return;
+    }
+    setFooterOverflow(column);
+}
+
+void DataGrid::setFooterOverflow(int column) {
+    setFooterText(column, store::overflowText());
+    footer_->tips.insert(column, QStringLiteral("金额合计太大，无法准确计算。请修改或删除金额过大的记录。"));
+}
+
+QString DataGrid::footerShownText(int column) const { return footer_->shown(column); }
+
 void DataGrid::setFooterText(int column, const QString& text) {
+    footer_->tips.remove(column);
     footer_->texts.insert(column, text);
     footer_->show();
     footer_->update();
@@ -195,6 +249,7 @@ QString DataGrid::footerText(int column) const {
 
 void DataGrid::clearFooter() {
     footer_->texts.clear();
+    footer_->tips.clear();
     footer_->update();
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QAbstractItemDelegate;
 class QTableView;
@@ -43,6 +44,13 @@ public:
     void setFooterColor(const QColor& c);
     void setFooterText(int column, const QString& text);
     void setFooterSum(int column, store::Money total) { setFooterText(column, total.toTotal()); }
+    // A total summed by the engine: one that no longer fits shows "超出范围", never a wrong figure.
+    void setFooterSum(int column, const std::function<store::Money()>& total);
+    // Shows "超出范围" in place of a total that does not fit.
+    void setFooterOverflow(int column);
+    // The footer text as drawn in its cell: elided with "…" when the cell is too narrow (the whole
+    // text is then the cell's tooltip).
+    QString footerShownText(int column) const;
     QString footerText(int column) const;
     void clearFooter();
 

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace ui {
 
@@ -20,9 +21,17 @@ DateField::DateField(QWidget* parent, const QString& objectName) : QDateEdit(par
     setContextMenuPolicy(Qt::PreventContextMenu);
     lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
     lineEdit()->installEventFilter(this);
+    lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
     calendarWidget()->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     calendarWidget()->setGridVisible(true);
+}
+
+QString DateField::problem() const {
+    const QString shown = lineEdit()->text();
+    if (shown == date().toString(displayFormat()))
+        return QString();
+    return QStringLiteral("日期栏显示的“%1”不是所选的日期，请从日历中重新选择日期。").arg(shown);
 }
 
 static bool isFocusKey(const QKeyEvent* k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
@@ -61,7 +70,14 @@ bool DateField::eventFilter(QObject* o, QEvent* e) {
         case QEvent::ContextMenu:
         case QEvent::Drop:
         case QEvent::DragEnter:
+        case QEvent::InputMethod: // text committed by an input method
             return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            // the middle button pastes the selection on X11
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton)
+                return true;
+            break;
         default:
             break;
         }

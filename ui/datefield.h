@@ -14,6 +14,9 @@ public:
 
     QDate day() const { return date(); }
     void setDay(const QDate& d) { setDate(d); }
+    // What is wrong when the text shown is not the day held (it was changed past the filters);
+    // empty when they agree.
+    QString problem() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -47,15 +47,14 @@ bool FindDialog::findNext() {
     if (needle.isEmpty())
         return false;
     QueryModel* m = grid_->model();
-    int row = grid_->currentRow() + 1;
-    for (;; ++row) {
-        if (row >= m->rowCount()) {
-            if (!m->canFetchMore())
-                return false;
-            m->fetchMore();
-            if (row >= m->rowCount())
-                return false;
-        }
+    // the whole list, so that the search can wrap round to its top
+    while (m->canFetchMore())
+        m->fetchMore();
+    const int n = m->rowCount();
+    const int current = grid_->currentRow();
+    // from the row after the current one round to the current one itself
+    for (int step = 1; step <= n; ++step) {
+        const int row = (current + step) % n;
         for (int c = 0; c < m->columnCount(); ++c) {
             if (m->data(m->index(row, c)).toString().contains(needle, Qt::CaseInsensitive)) {
                 grid_->selectRow(row);
@@ -64,6 +63,7 @@ bool FindDialog::findNext() {
             }
         }
     }
+    return false;
 }
 
 } // namespace ui

@@ -16,7 +16,8 @@ class FindDialog : public QDialog {
 public:
     explicit FindDialog(DataGrid* grid);
 
-    // Selects the next matching row after the current one; false when there is none.
+    // Selects the next matching row after the current one, wrapping round once; false when no
+    // row matches.
     bool findNext();
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "errortext.h"
 #include "messages.h"
 
 #include <exception>
@@ -10,14 +11,15 @@ class QWidget;
 namespace ui {
 
 // Runs one event handler's work. An error that escapes it (a DbError with the engine's message,
-// a settings write refused, ...) is shown in a message box and the step is abandoned; it never
-// crosses the Qt signal boundary. Returns false when the work was abandoned.
+// a settings write refused, ...) is shown in a message box, in Chinese with the engine's text as
+// detail, and the step is abandoned; it never crosses the Qt signal boundary. Returns false when
+// the work was abandoned.
 template <typename F> bool guard(QWidget* parent, F&& work) {
     try {
         std::forward<F>(work)();
         return true;
     } catch (const std::exception& e) {
-        msg::error(parent, QString::fromUtf8(e.what()));
+        msg::error(parent, errorText(QString::fromUtf8(e.what())));
     } catch (...) {
         msg::error(parent, QStringLiteral("未知错误"));
     }

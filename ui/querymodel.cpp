@@ -4,7 +4,17 @@
 
 namespace ui {
 
-QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {}
+#include <QElapsedTimer>
+
+namespace {
+constexpr int SliceMs = 20; // a slice of background reading: short enough to keep the screen lively
+}
+
+QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {
+    background_.setSingleShot(true);
+    background_.setInterval(0);
+    connect(&background_, &QTimer::timeout, this, &QueryModel::fetchInBackground);
+}
 
 void QueryModel::setColumns(const QList<Column>& columns) {
     beginResetModel();
@@ -17,6 +27,7 @@ void QueryModel::setColumns(const QList<Column>& columns) {
 
 void QueryModel::setQuery(store::Statement&& statement) {
     beginResetModel();
+    background_.stop();
     rows_.clear();
     statement_ = std::make_unique<store::Statement>(std::move(statement));
     fields_.clear();
@@ -28,12 +39,15 @@ void QueryModel::setQuery(store::Statement&& statement) {
     endResetModel();
     // the first batch at once, so that the current row and any error are there right away
     fetchBatch();
+    if (statement_)
+        background_.start();
 }
 
 void QueryModel::clear() {
     beginResetModel();
     rows_.clear();
     statement_.reset();
+    background_.stop();
     endResetModel();
 }
 
@@ -51,11 +65,26 @@ bool QueryModel::canFetchMore(const QModelIndex& parent) const { return !parent.
 void QueryModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid())
         return;
+    fetchReporting(BatchSize);
+}
+
+void QueryModel::fetchReporting(int rows) {
     try {
-        fetchBatch();
-    } catch (const std::exception&) {
-        // called from the view: the rows fetched so far stay, the rest is dropped
+        for (int wanted = int(rows_.size()) + rows; statement_ && rows_.size() < wanted;)
+            fetchBatch();
+    } catch (const std::exception& e) {
+        // called from the view or the event loop: the rows fetched so far stay
+        emit readFailed(QString::fromUtf8(e.what()));
     }
+}
+
+void QueryModel::fetchInBackground() {
+    QElapsedTimer clock;
+    clock.start();
+    while (statement_ && clock.elapsed() < SliceMs)
+        fetchReporting(BatchSize);
+    if (statement_)
+        background_.start();
 }
 
 void QueryModel::fetchBatch() {

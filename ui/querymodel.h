@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QTimer>
 #include <QVector>
 #include <memory>
 
@@ -25,9 +26,10 @@ struct Column {
     int width = 80; // design width; the grid fits the columns to its width in these proportions
 };
 
-// A read-only table model over one statement. Rows are fetched lazily as the view asks for them,
-// so a long list opens at once and holds only what has been shown. Every column of the result
-// stays readable by name, also those that the grid does not show (ids, hidden fields).
+// A read-only table model over one statement. The first rows are there at once; the rest are
+// read in short slices from the event loop, so a long list opens at once and yet its statement
+// ends soon: an open read would keep every other program from writing to the file. Every column
+// of the result stays readable by name, also those that the grid does not show (ids, hidden fields).
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -64,8 +66,14 @@ public:
     // Sum of a money column over the whole result (fetches every row: for short lists).
     store::Money sum(const QString& field);
 
+signals:
+    // Reading the rest of the list failed: the rows read so far stay, the user must be told.
+    void readFailed(const QString& engineMessage);
+
 private:
     void fetchBatch(); // throws the engine's error
+    void fetchReporting(int rows); // reports the engine's error through readFailed
+    void fetchInBackground();
     int fieldIndex(const QString& field) const;
     QString display(int row, int col) const;
 
@@ -74,6 +82,7 @@ private:
     QStringList fields_;       // result column names, lower case
     QVector<QVector<QVariant>> rows_;
     std::unique_ptr<store::Statement> statement_;
+    QTimer background_;
 };
 
 } // namespace ui

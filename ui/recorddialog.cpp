@@ -1,4 +1,6 @@
 #include "recorddialog.h"
+#include "amountfield.h"
+#include "datefield.h"
 #include "guard.h"
 #include "messages.h"
 
@@ -8,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "store/amountlimit.h"
 
 namespace ui {
 
@@ -75,12 +79,41 @@ void RecordDialog::addRow(const QString& label, QWidget* field) {
 
 QString RecordDialog::savedMessage() const { return QString::fromUtf8(msg::SavedText); }
 
+bool RecordDialog::fieldsValid() {
+    for (DateField* f : findChildren<DateField*>()) {
+        const QString problem = f->problem();
+        if (!problem.isEmpty()) {
+            msg::info(this, problem);
+            f->setFocus();
+            return false;
+        }
+    }
+    for (AmountField* f : findChildren<AmountField*>()) {
+        const QString problem = f->problem();
+        if (!problem.isEmpty()) {
+            msg::info(this, QStringLiteral("“%1”不是有效的金额：%2").arg(f->text(), problem));
+            f->setFocus();
+            f->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RecordDialog::saveRecord() {
     saved_ = false;
     bool written = false;
     guard(this, [&] {
-        if (!validate())
+        if (!fieldsValid() || !validate())
             return;
+        if (totalsDb_) {
+            store::Money added;
+            for (AmountField* f : findChildren<AmountField*>()) {
+                const store::Money m = f->value().value_or(store::Money());
+                added += m < store::Money() ? -m : m;
+            }
+            store::checkRoomForAmount(*totalsDb_, added);
+        }
         write();
         written = true;
     });

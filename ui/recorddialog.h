@@ -6,6 +6,10 @@ class QFormLayout;
 class QFrame;
 class QPushButton;
 
+namespace store {
+class Database;
+}
+
 namespace ui {
 
 // The frame of every record dialog: a fixed-size window (client 498 × 248 unless told otherwise)
@@ -15,6 +19,8 @@ namespace ui {
 // A save runs validate() (which names the missing input, puts the focus there and returns false),
 // then write() (the statements; an error is shown and leaves every field as it was), then shows
 // "保存成功！" and runs afterSaved(). "保存" closes the dialog only after a successful save.
+// Before validate(), every amount and date field is checked again (their key filters can be
+// bypassed); with checkTotalsIn(), the stored totals must also have room for the amounts.
 class RecordDialog : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +34,9 @@ public:
     QPushButton* closeButton() const { return closeButton_; }
     QPushButton* saveAndContinueButton() const { return continueButton_; }
     QPushButton* saveButton() const { return saveButton_; }
+
+    // The database the amounts go to, for the check that every total stays exact.
+    void checkTotalsIn(store::Database& db) { totalsDb_ = &db; }
 
     // One save attempt; true when the record was written.
     bool saveRecord();
@@ -45,7 +54,9 @@ private:
     QPushButton* closeButton_;
     QPushButton* continueButton_;
     QPushButton* saveButton_;
+    bool fieldsValid();
     bool saved_ = false;
+    store::Database* totalsDb_ = nullptr;
 };
 
 } // namespace ui

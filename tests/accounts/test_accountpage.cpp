@@ -9,7 +9,10 @@
 #include "ui/amountfield.h"
 #include "ui/datagrid.h"
 
+#include <QApplication>
 #include <QBarSet>
+#include <QChartView>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
@@ -55,7 +58,7 @@ private slots:
         p.refresh();
         QCOMPARE(p.grid()->rowCount(), 0);
         QCOMPARE(p.grid()->footerText(1), QStringLiteral("合计:"));
-        QCOMPARE(p.grid()->footerText(8), QStringLiteral("￥.00"));
+        QCOMPARE(p.grid()->footerText(8), QStringLiteral("￥0.00"));
         QCOMPARE(p.grid()->footerText(0), QString());
         QCOMPARE(p.grid()->footerText(9), QString());
         QCOMPARE(p.page->chart()->title(), QStringLiteral("-账户最近半年收支概况"));
@@ -280,7 +283,7 @@ private slots:
             click(&d, "sSpeedButton2");
         }
         QCOMPARE(p.t.count(QStringLiteral("s_zhanghuzz")), 2);
-        QCOMPARE(p.cell(1, 7), QStringLiteral(".00")); // 现金 before the refresh
+        QCOMPARE(p.cell(1, 7), QStringLiteral("0.00")); // 现金 before the refresh
         QCOMPARE(p.yue(cash), yuan("100"));
         p.refresh();
         QCOMPARE(p.cell(1, 1), QStringLiteral("现金"));
@@ -288,6 +291,31 @@ private slots:
         QCOMPARE(p.cell(1, 8), QStringLiteral("60.00"));
         QCOMPARE(p.cell(0, 8), QStringLiteral("40.00"));
         QCOMPARE(p.grid()->footerText(8), QStringLiteral("￥100.00"));
+    }
+
+    // An account without movements shows "暂无数据", not the months of the account shown before:
+    // the picture is the same as that of a chart that never showed another account.
+    void emptyAccountDropsThePreviousMonths() {
+        const auto open = [](AccountChart& c) {
+            c.resize(600, 240);
+            c.show();
+        };
+        AccountChart reused(nullptr);
+        open(reused);
+        reused.showAccount(QStringLiteral("现金"), {{QStringLiteral("2024-04"), Money::fromYuan(80), Money::fromYuan(30),
+                                                     Money::fromYuan(50)},
+                                                    {QStringLiteral("2024-05"), Money::fromYuan(10), std::nullopt,
+                                                     Money::fromYuan(10)}});
+        QApplication::processEvents();
+        reused.showAccount(QStringLiteral("银行卡"), {});
+        QVERIFY(reused.showsEmptyNotice());
+        AccountChart fresh(nullptr);
+        open(fresh);
+        fresh.showAccount(QStringLiteral("银行卡"), {});
+        QApplication::processEvents();
+        const QImage a = reused.view()->grab().toImage();
+        a.save(QDir(QDir::tempPath()).filePath(QStringLiteral("account-chart-empty.png")));
+        QCOMPARE(a, fresh.view()->grab().toImage());
     }
 };
 

@@ -90,7 +90,7 @@ private slots:
         TestDb t;
         const AccountTotals totals = accountTotals(t.db());
         QCOMPARE(totals.balance, Money());
-        QCOMPARE(totals.opening.toTotal(), QStringLiteral("￥.00"));
+        QCOMPARE(totals.opening.toTotal(), QStringLiteral("￥0.00"));
     }
 
     void transferToTheSameAccountLeavesTheBalance() {

@@ -94,7 +94,7 @@ private slots:
         TransferPage p;
         p.open();
         QCOMPARE(p.grid()->rowCount(), 0);
-        QCOMPARE(p.grid()->footerText(4), QStringLiteral("￥.00"));
+        QCOMPARE(p.grid()->footerText(4), QStringLiteral("￥0.00"));
         click(p.page, "sSpeedButton4");
         click(p.page, "sSpeedButton5");
         QVERIFY(p.rec.shown.isEmpty());
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(d.focusWidget()->objectName(), QStringLiteral("sCalcEdit1"));
         d.findChild<ui::AmountField*>()->setText(QStringLiteral("0"));
         click(&d, "sSpeedButton4"); // an amount of 0 is accepted
-        QCOMPARE(storedTransfers(p.t), QStringList{QStringLiteral("1>1 .00 2024-05-15 ")});
+        QCOMPARE(storedTransfers(p.t), QStringList{QStringLiteral("1>1 0.00 2024-05-15 ")});
     }
 
     void withoutAccountsTheSaveIsRefused() {
@@ -254,6 +254,58 @@ private slots:
         QWidget host;
         QVERIFY(qobject_cast<TF_zhzz*>(registry.create(QLatin1String(ui::pages::Transfers), ctx, &host)));
         QVERIFY(qobject_cast<TF_zhanghu*>(registry.create(QLatin1String(ui::pages::Accounts), ctx, &host)));
+    }
+
+    // Texts set past the key filter (as assistive technology can) are checked again at save time.
+    void amountsAreCheckedAgainAtSave_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("negative") << "-5" << "负数";
+        QTest::newRow("four decimals") << "1.23456" << "两位小数";
+        QTest::newRow("past the largest") << "100000000" << "99999999.99";
+        QTest::newRow("exponent") << "1e9" << "数字";
+    }
+    void amountsAreCheckedAgainAtSave() {
+        QFETCH(QString, text);
+        QFETCH(QString, why);
+        TransferPage p;
+        p.t.addAccount(QStringLiteral("现金"));
+        Tf_zhzz_dialog d(p.t.db(), QString(), nullptr);
+        d.show();
+        auto* amount = d.findChild<ui::AmountField*>();
+        amount->setText(text);
+        click(&d, "sSpeedButton4");
+        QCOMPARE(p.rec.shown.size(), 1);
+        QVERIFY2(p.rec.last().contains(why), qPrintable(p.rec.last()));
+        QVERIFY(d.isVisible());
+        QCOMPARE(amount->text(), text);
+        QCOMPARE(p.t.count(QStringLiteral("s_zhanghuzz")), 0);
+    }
+
+    // Rows stored before amounts were limited may no longer sum in 64 bits: the page still lists
+    // them with its total refused, and they can be deleted; a new save that would break a total
+    // is refused.
+    void rowsPastTheRangeStayListedAndDeletable() {
+        TransferPage p;
+        const qint64 a = p.t.addAccount(QStringLiteral("现金"));
+        p.addTransfer(a, a, "900000000000000", Today, QStringLiteral("大1"));
+        p.addTransfer(a, a, "900000000000000", Today, QStringLiteral("大2"));
+        p.open();
+        QVERIFY(p.rec.shown.isEmpty());
+        QCOMPARE(p.grid()->rowCount(), 2);
+        QCOMPARE(p.grid()->footerText(4), QStringLiteral("超出范围"));
+
+        Tf_zhzz_dialog d(p.t.db(), QString(), nullptr);
+        d.findChild<ui::AmountField*>()->setText(QStringLiteral("1"));
+        click(&d, "sSpeedButton4");
+        QCOMPARE(p.rec.shown.size(), 1);
+        QVERIFY2(p.rec.last().contains(QStringLiteral("金额合计太大")), qPrintable(p.rec.last()));
+        QCOMPARE(p.t.count(QStringLiteral("s_zhanghuzz")), 2);
+
+        p.rec.answers << true;
+        click(p.page, "sSpeedButton5");
+        QCOMPARE(p.grid()->rowCount(), 1);
+        QCOMPARE(p.grid()->footerText(4), QStringLiteral("￥900000000000000.00"));
     }
 
     void deleteAsksFirst() {

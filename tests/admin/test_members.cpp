@@ -244,6 +244,14 @@ private slots:
         QCOMPARE(edit(&dlg, "sEdit1")->maxLength(), 20);
         QCOMPARE(edit(&dlg, "sEdit3")->maxLength(), 50);
     }
+
+    void updatingAMissingMemberIsRefused() {
+        TestDb t;
+        QVERIFY_THROWS_EXCEPTION(store::DbError,
+                                 admin::members::update(t.db(), 42, QStringLiteral("无人"), QString(), std::nullopt));
+        QVERIFY_THROWS_EXCEPTION(store::DbError, admin::members::update(t.db(), 42, QStringLiteral("无人"), QString(),
+                                                                        QStringLiteral("secret")));
+    }
 };
 
 QTEST_MAIN(TestMembers)

@@ -11,6 +11,7 @@
 #include "ui/datefield.h"
 
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -143,6 +144,11 @@ private slots:
         QTest::keyClick(d.category(), Qt::Key_Backspace);
         QTest::keyClick(d.category(), Qt::Key_Delete);
         QTest::keyClick(d.category(), Qt::Key_X, Qt::ControlModifier);
+        // nor text committed by an input method (pinyin), nor the middle button's paste
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("早餐"));
+        QApplication::sendEvent(d.category(), &commit);
+        QTest::mouseClick(d.category(), Qt::MiddleButton);
         QCOMPARE(d.category()->text(), QStringLiteral("晚餐"));
         QCOMPARE(d->chosenCategoryId(), QString::number(f.dinner));
     }
@@ -269,13 +275,26 @@ private slots:
         QCOMPARE(f.t.count(QStringLiteral("s_zhichu")), 0);
     }
 
+    // Whatever changed the shown name past the filters, the save refuses it and shows the choice.
+    void categoryTextThatIsNotTheChoiceIsRefused() {
+        Fixture f;
+        Dialog d(f, EntryKind::Expense);
+        d.pick(QStringLiteral("晚餐"));
+        d.category()->setText(QStringLiteral("早餐"));
+        click(d.d.get(), "sSpeedButton4");
+        QCOMPARE(f.msgs.shown.size(), 1);
+        QVERIFY2(f.msgs.last().contains(QStringLiteral("早餐")), qPrintable(f.msgs.last()));
+        QCOMPARE(d.category()->text(), QStringLiteral("晚餐"));
+        QVERIFY(stored(f.t, EntryKind::Expense).isEmpty());
+    }
+
     void amounts_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<qint64>("units"); // -1: refused
         QTest::newRow("zero") << QStringLiteral("0") << qint64(0);
         QTest::newRow("cents") << QStringLiteral("12.34") << qint64(123400);
         QTest::newRow("half") << QStringLiteral(".5") << qint64(5000);
-        QTest::newRow("big") << QStringLiteral("99999999999.99") << qint64(999999999999900);
+        QTest::newRow("largest") << QStringLiteral("99999999.99") << qint64(999999999900);
         QTest::newRow("erased") << QString() << qint64(-1);
         QTest::newRow("only a point") << QStringLiteral(".") << qint64(-1);
     }

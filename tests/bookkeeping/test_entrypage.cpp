@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(f.total(), QStringLiteral("￥4.00"));
         f.search(to, from); // a reversed range finds nothing
         QCOMPARE(f.grid()->rowCount(), 0);
-        QCOMPARE(f.total(), QStringLiteral("￥.00"));
+        QCOMPARE(f.total(), QStringLiteral("￥0.00"));
     }
 
     // The keyword is looked for, literally and ignoring Latin case, in note||account||member||category.
@@ -201,14 +201,14 @@ private slots:
         QTest::addColumn<QStringList>("amounts");
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QString>("total");
-        QTest::newRow("none") << QStringList{} << QStringList{} << QStringLiteral("￥.00");
-        QTest::newRow("zero") << QStringList{QStringLiteral("0")} << QStringList{QStringLiteral(".00")}
-                              << QStringLiteral("￥.00");
-        QTest::newRow("half") << QStringList{QStringLiteral("0.5")} << QStringList{QStringLiteral(".50")}
-                              << QStringLiteral("￥.50");
+        QTest::newRow("none") << QStringList{} << QStringList{} << QStringLiteral("￥0.00");
+        QTest::newRow("zero") << QStringList{QStringLiteral("0")} << QStringList{QStringLiteral("0.00")}
+                              << QStringLiteral("￥0.00");
+        QTest::newRow("half") << QStringList{QStringLiteral("0.5")} << QStringList{QStringLiteral("0.50")}
+                              << QStringLiteral("￥0.50");
         QTest::newRow("cents add up exactly")
             << QStringList{QStringLiteral("0.1"), QStringLiteral("0.2"), QStringLiteral("1234567.89")}
-            << QStringList{QStringLiteral("1234567.89"), QStringLiteral(".20"), QStringLiteral(".10")}
+            << QStringList{QStringLiteral("1234567.89"), QStringLiteral("0.20"), QStringLiteral("0.10")}
             << QStringLiteral("￥1234568.19");
     }
     void footerAndAmountForms() {

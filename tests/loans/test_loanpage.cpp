@@ -176,7 +176,7 @@ private slots:
 
         QCOMPARE(s.loansGrid()->rowCount(), 2);
         QCOMPARE(s.cell(0, Date), Today.toString(Qt::ISODate));
-        QCOMPARE(s.cell(0, Repaid), QStringLiteral(".00"));
+        QCOMPARE(s.cell(0, Repaid), QStringLiteral("0.00"));
         QCOMPARE(s.cell(0, Remaining), QStringLiteral("200.00"));
         QCOMPARE(s.cell(1, Repaid), QStringLiteral("250.00"));
         QCOMPARE(s.cell(1, Remaining), QStringLiteral("750.00"));
@@ -209,7 +209,7 @@ private slots:
         s.page->searchBar()->keywordEdit()->setText(QStringLiteral("无此人"));
         s.click("sSpeedButton6");
         QCOMPARE(s.loansGrid()->rowCount(), 0);
-        QCOMPARE(s.loansGrid()->footerText(Remaining), QStringLiteral("￥.00"));
+        QCOMPARE(s.loansGrid()->footerText(Remaining), QStringLiteral("￥0.00"));
     }
 
     void threeRepaymentsSavedInOneDialogAddUp() {
@@ -273,7 +273,7 @@ private slots:
         s.click("sSpeedButton7");
         QCOMPARE(s.t.count(QStringLiteral("s_jie_r_h")), 0);
         QCOMPARE(s.repaymentGrid()->rowCount(), 0);
-        QCOMPARE(s.cell(0, Repaid), QStringLiteral(".00"));
+        QCOMPARE(s.cell(0, Repaid), QStringLiteral("0.00"));
         QCOMPARE(s.cell(0, Remaining), QStringLiteral("500.00"));
         QCOMPARE(s.stored(id).remaining, yuan("500"));
 
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(s.msgs.shown, QStringList{QStringLiteral("是否确定删除？删除后数据将无法恢复！")});
         QCOMPARE(s.t.count(QStringLiteral("s_jie_r")), 0);
         QCOMPARE(s.loansGrid()->rowCount(), 0);
-        QCOMPARE(s.loansGrid()->footerText(Remaining), QStringLiteral("￥.00"));
+        QCOMPARE(s.loansGrid()->footerText(Remaining), QStringLiteral("￥0.00"));
     }
 
     void editingALoanAmountUpdatesWhatRemains() {

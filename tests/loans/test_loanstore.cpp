@@ -264,7 +264,7 @@ private slots:
         loans::deleteRepayment(h.t.db(), dir, r.integer(0));
         store::RecalcAccountBalances(h.t.db());
         const Money sign = dir == LoanDirection::Lent ? yuan("-1") : yuan("1");
-        QCOMPARE(h.balance(h.cash), yuan("1000") + sign.times(yuan("100")));
+        QCOMPARE(h.balance(h.cash), yuan("1000") + *sign.times(yuan("100")));
         QCOMPARE(h.balance(h.bank), yuan("500"));
     }
 

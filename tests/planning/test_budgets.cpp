@@ -95,7 +95,7 @@ private slots:
             {"餐饮", "50.00", "200.00", "150.00", "25%"},
             {"房租", "50.00", "40.00", "-10.00", "125%"},
             {"书籍", "3.00", "100.00", "97.00", "03%"},
-            {"礼金", "10.00", ".00", "-10.00", "100%"},
+            {"礼金", "10.00", "0.00", "-10.00", "100%"},
         };
         QTableView* view = grid->view();
         for (const Case& c : cases) {
@@ -242,6 +242,11 @@ private slots:
         while (plan.next())
             steps += plan.text(3) + QLatin1Char('\n');
         QVERIFY2(steps.contains(QStringLiteral("ix_zhichu_date")), qPrintable(steps));
+    }
+
+    void settingTheBudgetOfAMissingCategoryIsRefused() {
+        TestDb t;
+        QVERIFY_THROWS_EXCEPTION(store::DbError, planning::setBudget(t.db(), 42, yuan("10")));
     }
 };
 

@@ -111,7 +111,7 @@ private slots:
         };
         const Case cases[] = {
             {"s_jihua_s", "一季度收入", "257.00", "743.00", "26%", 26}, // 250 + 7 on the end day
-            {"s_jihua_s", "五月收入", ".00", "300.00", "00%", 0},
+            {"s_jihua_s", "五月收入", "0.00", "300.00", "00%", 0},
             {"s_jihua_z", "一月开支", "1200.50", "-200.50", "120%", 100},
         };
         for (const Case& c : cases) {
@@ -405,6 +405,16 @@ private slots:
             QVERIFY2(steps.contains(index), qPrintable(steps));
             QVERIFY2(steps.contains(QStringLiteral("ix_jihua")), qPrintable(steps));
         }
+    }
+
+    // A save whose plan is gone (deleted elsewhere meanwhile) writes nothing and must say so.
+    void updatingAMissingPlanIsRefused() {
+        TestDb t;
+        planning::Plan p;
+        p.id = 42;
+        p.name = QStringLiteral("不存在");
+        p.start = p.end = QDate(2024, 1, 1);
+        QVERIFY_THROWS_EXCEPTION(store::DbError, planning::updatePlan(t.db(), planning::PlanKind::Income, p));
     }
 };
 

@@ -290,6 +290,28 @@ private slots:
             QCOMPARE(f.started.first(), QDir(f.programDir.path()).filePath(QStringLiteral("update")));
     }
 
+    // The server may have nothing newer, so the module keeps its old date: the program then starts
+    // the updater once, remembers the day, and lets the next start-up and clicks keep the books.
+    void automaticUpdateStartsOnceInItsPeriod() {
+        Fixture f(2);
+        f.toolsModuleAged(200);
+        f.addEntries(101);
+        f.open();
+        QCOMPARE(f.started.size(), 1);
+        QCOMPARE(store::appsettings::lastAutoUpdateStart(f.t.settings()), store::Clock::today());
+        f.window.reset();
+        f.open(); // started again the same day
+        f.click("Image7");
+        QCOMPARE(f.started.size(), 1);
+        QCOMPARE(f.ended, 1);
+        store::Clock::setToday(store::Clock::today().addDays(100));
+        f.click("Image7");
+        QCOMPARE(f.started.size(), 1);
+        store::Clock::setToday(store::Clock::today().addDays(1));
+        f.click("Image7");
+        QCOMPARE(f.started.size(), 2);
+    }
+
     void countingQueryFailureShowsTheMessage() {
         Fixture f(7);
         f.t.db().execScript(QStringLiteral("DROP VIEW v_zhichu; DROP TABLE s_zhichu;"));

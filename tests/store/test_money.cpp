@@ -47,14 +47,14 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("zero") << qint64(0) << ".00" << "￥.00" << "0";
-        QTest::newRow("half") << qint64(5000) << ".50" << "￥.50" << "0.5";
+        QTest::newRow("zero") << qint64(0) << "0.00" << "￥0.00" << "0";
+        QTest::newRow("half") << qint64(5000) << "0.50" << "￥0.50" << "0.5";
         QTest::newRow("whole") << qint64(1230000) << "123.00" << "￥123.00" << "123";
         QTest::newRow("cents") << qint64(123400) << "12.34" << "￥12.34" << "12.34";
         QTest::newRow("four decimals") << qint64(123456) << "12.35" << "￥12.35" << "12.3456";
-        QTest::newRow("round half up") << qint64(50) << ".01" << "￥.01" << "0.005";
-        QTest::newRow("below half") << qint64(49) << ".00" << "￥.00" << "0.0049";
-        QTest::newRow("negative") << qint64(-5000) << "-.50" << "￥-.50" << "-0.5";
+        QTest::newRow("round half up") << qint64(50) << "0.01" << "￥0.01" << "0.005";
+        QTest::newRow("below half") << qint64(49) << "0.00" << "￥0.00" << "0.0049";
+        QTest::newRow("negative") << qint64(-5000) << "-0.50" << "￥-0.50" << "-0.5";
         QTest::newRow("negative round") << qint64(-123450) << "-12.35" << "￥-12.35" << "-12.345";
         QTest::newRow("no grouping") << qint64(12345678900000) << "1234567890.00" << "￥1234567890.00" << "1234567890";
     }
@@ -82,9 +82,22 @@ private slots:
         QCOMPARE(Money::fromYuan(10).dividedBy(Money::fromYuan(3))->toPlain(), QStringLiteral("3.3333"));
         QCOMPARE(Money::fromYuan(2).dividedBy(Money::fromYuan(3))->toPlain(), QStringLiteral("0.6667"));
         QVERIFY(!Money::fromYuan(1).dividedBy(Money()).has_value());
-        QCOMPARE(Money::parse(QStringLiteral("1.5"))->times(*Money::parse(QStringLiteral("1.5"))).toPlain(),
+        QCOMPARE(Money::parse(QStringLiteral("1.5"))->times(*Money::parse(QStringLiteral("1.5")))->toPlain(),
                  QStringLiteral("2.25"));
         QVERIFY(store::plainOrEmpty(std::nullopt).isEmpty());
+    }
+
+    // Results past 64 bits are no value, never a wrapped-round number.
+    void arithmeticRefusesOverflow() {
+        const Money big = Money::fromUnits(std::numeric_limits<qint64>::max());
+        QVERIFY(!big.plus(Money::fromUnits(1)));
+        QVERIFY(!(-big).minus(Money::fromUnits(2)));
+        QVERIFY(!Money::fromYuan(42949673).times(Money::fromYuan(42949673)));
+        QVERIFY(!big.dividedBy(*Money::parse(QStringLiteral("0.5"))));
+        QCOMPARE(big.minus(Money::fromUnits(1))->units(), std::numeric_limits<qint64>::max() - 1);
+        QVERIFY(Money::fromUnits(Money::MaxUnits).inRange());
+        QVERIFY(!Money::fromUnits(Money::MaxUnits + 1).inRange());
+        QVERIFY(Money::fromUnits(-Money::MaxUnits).inRange());
     }
 };
 

@@ -1,0 +1,28 @@
+#include "emptynotice.h"
+
+#include <QEvent>
+
+namespace ui {
+
+EmptyNotice::EmptyNotice(QWidget* over) : QLabel(text(), over) {
+    setObjectName(QStringLiteral("emptyNotice"));
+    setAlignment(Qt::AlignCenter);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setStyleSheet(QStringLiteral("color: #8A9A95; background: transparent;"));
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    setFont(f);
+    over->installEventFilter(this);
+    follow();
+    hide();
+}
+
+bool EmptyNotice::eventFilter(QObject* o, QEvent* e) {
+    if (o == parent() && e->type() == QEvent::Resize)
+        follow();
+    return QLabel::eventFilter(o, e);
+}
+
+void EmptyNotice::follow() { setGeometry(parentWidget()->rect()); }
+
+} // namespace ui
