@@ -5,6 +5,14 @@
 #include "store/amountlimit.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <memory>
 #include <QRegularExpression>
 #include <QToolTip>
 #include <QValidator>
@@ -94,18 +102,77 @@ void AmountField::setValue(store::Money m) {
     setText(shown.toPlain());
 }
 
+// A refused key gets a hint beside the field.
 void AmountField::inputRefused() {
-    const QString refused = refusedText_;
-    const QString why = problemWith(refused, allowNegative_);
+    QString why = problemWith(refusedText_, allowNegative_);
     if (why.isEmpty())
-        return;
-    // A single key gets a hint beside the field; a paste or drop of several characters gets a
-    // message, so that nobody believes it went in.
-    if (qAbs(refused.size() - text().size()) > 1) {
-        msg::info(this, QStringLiteral("无法填入“%1”：%2金额保持为“%3”。").arg(refused, why, text()));
+        why = QStringLiteral("金额栏最多%1个字符。").arg(maxLength());
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
+}
+
+bool AmountField::acceptsInsert(const QString& inserted) {
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int length = hasSelectedText() ? int(selectedText().size()) : 0;
+    const QString candidate = text().left(from) + inserted + text().mid(from + length);
+    if (isUnfinished(candidate) && (allowNegative_ || !candidate.startsWith(QLatin1Char('-'))))
+        return true;
+    QString why = problemWith(candidate, allowNegative_);
+    if (why.isEmpty() && candidate.size() > maxLength())
+        why = QStringLiteral("金额栏最多%1个字符。").arg(maxLength());
+    if (why.isEmpty())
+        return true;
+    msg::info(this, QStringLiteral("无法填入“%1”：%2金额保持为“%3”。").arg(inserted, why, text()));
+    return false;
+}
+
+void AmountField::pasteChecked(QClipboard::Mode mode) {
+    const QString clip = QGuiApplication::clipboard()->text(mode);
+    if (!isReadOnly() && acceptsInsert(clip))
+        insert(clip);
+}
+
+void AmountField::keyPressEvent(QKeyEvent* e) {
+    if (e == QKeySequence::Paste) {
+        pasteChecked(QClipboard::Clipboard);
+        e->accept();
         return;
     }
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
+    QLineEdit::keyPressEvent(e);
+}
+
+void AmountField::contextMenuEvent(QContextMenuEvent* e) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, [this] { pasteChecked(QClipboard::Clipboard); });
+    }
+    menu->exec(e->globalPos());
+}
+
+void AmountField::mouseReleaseEvent(QMouseEvent* e) {
+    // the middle button pastes the selection on X11
+    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        pasteChecked(QClipboard::Selection);
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void AmountField::dropEvent(QDropEvent* e) {
+    if (e->mimeData()->hasText() && !acceptsInsert(e->mimeData()->text())) {
+        e->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(e);
+}
+
+void AmountField::inputMethodEvent(QInputMethodEvent* e) {
+    if (!e->commitString().isEmpty() && !acceptsInsert(e->commitString())) {
+        e->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(e);
 }
 
 bool AmountField::takeResult(store::Money result) {

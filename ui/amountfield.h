@@ -2,6 +2,7 @@
 
 #include "store/money.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <optional>
 
@@ -37,9 +38,22 @@ public:
     // What is wrong with `text` as a complete amount under these rules; empty when nothing is.
     static QString problemWith(const QString& text, bool allowNegative);
 
+protected:
+    // Pastes, drops and input-method text are checked whole before they go in (the validator
+    // alone would refuse them without a word).
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+
 private:
     void updateValidator();
     void inputRefused();
+    // True when `inserted`, put in place of the selection (or at the cursor), leaves a valid or
+    // unfinished amount; otherwise says why and keeps the text.
+    bool acceptsInsert(const QString& inserted);
+    void pasteChecked(QClipboard::Mode mode);
     bool allowNegative_ = false;
     QString refusedText_; // the last text the filter refused
 };

@@ -2,9 +2,9 @@
 
 #include "store/day.h"
 
-namespace ui {
-
 #include <QElapsedTimer>
+
+namespace ui {
 
 namespace {
 constexpr int SliceMs = 20; // a slice of background reading: short enough to keep the screen lively

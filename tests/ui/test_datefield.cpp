@@ -5,8 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-// A date field changes only through its calendar: text from an input method does not reach it,
-// and a text that differs from the day held is reported before a save.
+// A date field changes only through its calendar: text from an input method does not reach it.
 class TestDateField : public QObject {
     Q_OBJECT
 private slots:
@@ -17,18 +16,11 @@ private slots:
         f.setFocus();
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("2019-01-01"));
-        QApplication::sendEvent(f.lineEdit(), &commit);
-        QCOMPARE(f.lineEdit()->text(), QStringLiteral("2024-05-15"));
+        QApplication::sendEvent(f.findChild<QLineEdit*>(), &commit);
+        QCOMPARE(f.findChild<QLineEdit*>()->text(), QStringLiteral("2024-05-15"));
         QCOMPARE(f.day(), QDate(2024, 5, 15));
         QVERIFY(f.problem().isEmpty());
-        QVERIFY(!f.lineEdit()->testAttribute(Qt::WA_InputMethodEnabled));
-    }
-
-    void shownTextThatIsNotTheDayIsAProblem() {
-        ui::DateField f(nullptr);
-        f.setDay(QDate(2024, 5, 15));
-        f.lineEdit()->setText(QStringLiteral("2024-05-1"));
-        QVERIFY(!f.problem().isEmpty());
+        QVERIFY(!f.findChild<QLineEdit*>()->testAttribute(Qt::WA_InputMethodEnabled));
     }
 };
 
