@@ -132,6 +132,7 @@ void AccountChart::showAccount(const QString& accountName, const QList<MonthFigu
     series_->setBarWidth(std::min(0.5, 0.15 * double(std::max<qsizetype>(1, months.size()))));
     if (high == low)
         high = low + 100;
+    axisY_->setTickCount(5); // nice numbers change the count: start each account afresh
     axisY_->setRange(low, high * 1.15);
     axisY_->applyNiceNumbers();
 }

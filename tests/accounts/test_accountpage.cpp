@@ -315,7 +315,9 @@ private slots:
         QApplication::processEvents();
         const QImage a = reused.view()->grab().toImage();
         a.save(QDir(QDir::tempPath()).filePath(QStringLiteral("account-chart-empty.png")));
-        QCOMPARE(a, fresh.view()->grab().toImage());
+        const QImage b = fresh.view()->grab().toImage();
+        b.save(QDir(QDir::tempPath()).filePath(QStringLiteral("account-chart-fresh.png")));
+        QCOMPARE(a, b);
     }
 };
 

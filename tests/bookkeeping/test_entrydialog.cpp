@@ -9,6 +9,7 @@
 #include "ui/amountfield.h"
 #include "ui/appcontext.h"
 #include "ui/datefield.h"
+#include "ui/errortext.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -434,7 +435,7 @@ private slots:
         d.amount()->setText(QStringLiteral("7"));
         d.note()->setText(QStringLiteral("留着"));
         click(d.d.get(), "sSpeedButton4");
-        QCOMPARE(f.msgs.shown, QStringList{QStringLiteral("database is locked")});
+        QCOMPARE(f.msgs.shown, QStringList{ui::errorText(QStringLiteral("database is locked"))});
         QVERIFY(!d->entrySaved());
         QVERIFY(d->isVisible());
         QCOMPARE(d.category()->text(), QStringLiteral("午餐"));
