@@ -11,10 +11,9 @@ QString amountLimitText() {
 void checkRoomForAmount(Database& db, Money amount) {
     // One scan of each money column; SUM itself refuses a column that already overflows.
     static const char* const columns[][2] = {
-        {"s_shouru", "s_jine"},      {"s_zhichu", "s_jine"},   {"s_zhanghu", "z_zero"},
-        {"s_zhanghuzz", "zxmoney"},  {"s_jie_c", "j_chuMoney"}, {"s_jie_r", "j_chuMoney"},
-        {"s_jie_c_h", "h_jine"},     {"s_jie_r_h", "h_jine"},   {"s_yushuan", "y_money"},
-        {"s_jihua_s", "j_jine"},     {"s_jihua_z", "j_jine"},
+        {"s_shouru", "s_jine"},    {"s_zhichu", "s_jine"},    {"s_zhanghu", "z_zero"}, {"s_zhanghuzz", "zxmoney"},
+        {"s_jie_c", "j_chuMoney"}, {"s_jie_r", "j_chuMoney"}, {"s_jie_c_h", "h_jine"}, {"s_jie_r_h", "h_jine"},
+        {"s_yushuan", "y_money"},  {"s_jihua_s", "j_jine"},   {"s_jihua_z", "j_jine"},
     };
     QStringList parts;
     for (const auto& c : columns)
@@ -37,6 +36,8 @@ void checkRoomForAmount(Database& db, Money amount) {
         throw DbError(refused);
 }
 
-bool isOverflow(const DbError& e) { return e.message() == QLatin1String("integer overflow"); }
+bool isOverflow(const DbError& e) {
+    return e.message() == QLatin1String("integer overflow");
+}
 
 } // namespace store

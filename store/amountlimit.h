@@ -14,7 +14,9 @@ QString amountLimitText();
 void checkRoomForAmount(Database& db, Money amount);
 
 // Shown in place of a total that no longer fits: "超出范围".
-inline QString overflowText() { return QStringLiteral("超出范围"); }
+inline QString overflowText() {
+    return QStringLiteral("超出范围");
+}
 
 // True when the engine refused a sum because it no longer fits in 64 bits.
 bool isOverflow(const DbError& e);

@@ -23,6 +23,8 @@ bool EmptyNotice::eventFilter(QObject* o, QEvent* e) {
     return QLabel::eventFilter(o, e);
 }
 
-void EmptyNotice::follow() { setGeometry(parentWidget()->rect()); }
+void EmptyNotice::follow() {
+    setGeometry(parentWidget()->rect());
+}
 
 } // namespace ui

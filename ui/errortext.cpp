@@ -19,14 +19,13 @@ struct Known {
 
 // The engine's messages that a user can meet, most specific first.
 const Known known[] = {
-    {"file is encrypted or is not a database",
-     "无法读取数据库：文件已损坏、不是本程序的数据库，或者数据库密码不对。请检查 sys_set.ini 中的数据库密码，或从备份还原数据库。"},
-    {"file is not a database",
-     "无法读取数据库：文件已损坏、不是本程序的数据库，或者数据库密码不对。请检查 sys_set.ini 中的数据库密码，或从备份还原数据库。"},
+    {"file is encrypted or is not a database", "无法读取数据库：文件已损坏、不是本程序的数据库，或者数据库密码不对。请"
+                                               "检查 sys_set.ini 中的数据库密码，或从备份还原数据库。"},
+    {"file is not a database", "无法读取数据库：文件已损坏、不是本程序的数据库，或者数据库密码不对。请检查 sys_set.ini "
+                               "中的数据库密码，或从备份还原数据库。"},
     {"database is locked", "数据库正被另一个程序使用，暂时无法操作。请关闭其他使用该数据库的程序，稍后再试。"},
     {"database table is locked", "数据库正被另一个程序使用，暂时无法操作。请关闭其他使用该数据库的程序，稍后再试。"},
-    {"integer overflow",
-     "金额合计太大，超出了可以准确计算的范围，这一步没有完成。请修改或删除金额过大的记录。"},
+    {"integer overflow", "金额合计太大，超出了可以准确计算的范围，这一步没有完成。请修改或删除金额过大的记录。"},
     {"because it is a view", "这些数据由多个表组合而成，不能直接修改。请在相应的页面中修改原始记录。"},
     {"attempt to write a readonly database",
      "数据库文件是只读的，无法保存修改。请检查数据库文件和所在文件夹的写入权限。"},

@@ -82,6 +82,21 @@ private slots:
         QCOMPARE(p.page->chart()->title(), QStringLiteral("现金-账户最近半年收支概况"));
     }
 
+    // Amounts stored before the limit that no longer sum in 64 bits: the accounts are still listed,
+    // the totals refused and the balances said to be out of date.
+    void balancesPastTheRangeStillList() {
+        AccountPage p;
+        const qint64 a = p.t.addAccount(QStringLiteral("现金"));
+        p.t.addAccount(QStringLiteral("银行卡"));
+        p.t.addEntry(true, 1, yuan("900000000000000"), Today, 1, a);
+        p.t.addEntry(true, 1, yuan("900000000000000"), Today, 1, a);
+        p.open();
+        QTRY_COMPARE_WITH_TIMEOUT(p.grid()->rowCount(), 2, 3000);
+        QCOMPARE(p.grid()->footerText(8), QStringLiteral("超出范围"));
+        QCOMPARE(p.rec.shown.size(), 1);
+        QVERIFY2(p.rec.last().contains(QStringLiteral("余额")), qPrintable(p.rec.last()));
+    }
+
     void newAccountIsListedFirstWithNumberOne() {
         AccountPage p;
         p.t.addAccount(QStringLiteral("现金"), yuan("100"));

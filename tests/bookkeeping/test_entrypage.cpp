@@ -339,6 +339,19 @@ private slots:
         QCOMPARE(f.grid()->rowCount(), 3);
         QCOMPARE(f.total(), QStringLiteral("￥21.50"));
     }
+
+    // Rows stored before amounts were limited, whose sum no longer fits: listed, total refused.
+    void rowsPastTheRangeStayListed() {
+        Fixture f;
+        f.add("900000000000000", Today, QStringLiteral("大1"));
+        f.add("900000000000000", Today, QStringLiteral("大2"));
+        f.open();
+        f.search(Today, Today);
+        QVERIFY(f.msgs.shown.isEmpty());
+        QCOMPARE(f.notes().size(), 2);
+        QCOMPARE(f.total(), QStringLiteral("超出范围"));
+        QVERIFY(f.chart().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestEntryPage)

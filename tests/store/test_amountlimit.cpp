@@ -13,7 +13,8 @@ class TestAmountLimit : public QObject {
 
     static void addTransfer(TestDb& t, qint64 units) {
         t.db()
-            .prepare(QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney, zdate) VALUES (1, 2, :m, '2024-01-01')"))
+            .prepare(
+                QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney, zdate) VALUES (1, 2, :m, '2024-01-01')"))
             .bind(":m", Money::fromUnits(units))
             .exec();
     }
@@ -43,7 +44,8 @@ private slots:
         addTransfer(t, 1);
         QVERIFY_THROWS_EXCEPTION(store::DbError, store::checkRoomForAmount(t.db(), Money::fromYuan(1)));
         bool exact = true;
-        QVERIFY(!store::unlessOverflow([&] { t.db().scalarInt(QStringLiteral("SELECT SUM(zxmoney) FROM s_zhanghuzz")); }));
+        QVERIFY(
+            !store::unlessOverflow([&] { t.db().scalarInt(QStringLiteral("SELECT SUM(zxmoney) FROM s_zhanghuzz")); }));
         exact = store::unlessOverflow([&] { t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM s_zhanghuzz")); });
         QVERIFY(exact);
     }

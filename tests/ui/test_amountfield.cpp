@@ -66,8 +66,7 @@ private slots:
         QTest::addColumn<QString>("kept"); // empty: refused
         QTest::newRow("sum") << QStringList{"1", "2", "+", "3", "0", "="} << "42";
         QTest::newRow("negative") << QStringList{"5", "-", "8", "="} << "";
-        QTest::newRow("longer than the field")
-            << QStringList{"99999999999999", "+", "99999999999999", "="} << "";
+        QTest::newRow("longer than the field") << QStringList{"99999999999999", "+", "99999999999999", "="} << "";
         QTest::newRow("past the largest amount") << QStringList{"99999999", "+", "1", "="} << "";
         QTest::newRow("third") << QStringList{"1", "/", "3", "="} << "";
         QTest::newRow("cents") << QStringList{"1", "0", "/", "4", "="} << "2.5";
@@ -98,7 +97,8 @@ private slots:
     void calculatorOverflowIsRefused() {
         MsgRecorder rec;
         ui::Calculator calc(nullptr, Money());
-        for (const QString& k : {"4", "2", "9", "4", "9", "6", "7", "3", "*", "4", "2", "9", "4", "9", "6", "7", "3", "="})
+        for (const QString& k :
+             {"4", "2", "9", "4", "9", "6", "7", "3", "*", "4", "2", "9", "4", "9", "6", "7", "3", "="})
             calc.press(k);
         QVERIFY(calc.failed());
         QVERIFY(calc.displayText() != QStringLiteral("3435973.8384"));

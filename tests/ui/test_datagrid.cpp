@@ -4,8 +4,8 @@
 #include "ui/datagrid.h"
 #include "ui/finddialog.h"
 
-#include <QHelpEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -65,8 +65,9 @@ private slots:
     // Find starts after the current row, wraps round once, and fails only when no row has the text.
     void findWrapsRound() {
         Grid g;
-        g.grid->setQuery(numbers(g.t.db(), 500, QStringLiteral("CASE x WHEN 1 THEN '首行' WHEN 300 THEN '中间' "
-                                                               "WHEN 301 THEN '中间' ELSE '其他' END")));
+        g.grid->setQuery(numbers(g.t.db(), 500,
+                                 QStringLiteral("CASE x WHEN 1 THEN '首行' WHEN 300 THEN '中间' "
+                                                "WHEN 301 THEN '中间' ELSE '其他' END")));
         QCOMPARE(g.grid->currentRow(), 0);
         ui::FindDialog find(g.grid);
         find.findChild<QLineEdit*>(QStringLiteral("findText"))->setText(QStringLiteral("首行"));
@@ -89,8 +90,8 @@ private slots:
         MsgRecorder rec;
         Grid g;
         // row 450 asks for the absolute value of the smallest integer: the engine fails there
-        g.grid->setQuery(numbers(g.t.db(), 600,
-                                 QStringLiteral("CASE WHEN x = 450 THEN abs(-9223372036854775807 - 1) ELSE x END")));
+        g.grid->setQuery(
+            numbers(g.t.db(), 600, QStringLiteral("CASE WHEN x = 450 THEN abs(-9223372036854775807 - 1) ELSE x END")));
         QTRY_VERIFY(!g.grid->model()->canFetchMore());
         QCOMPARE(g.grid->rowCount(), 400);
         QCOMPARE(rec.shown.size(), 1);
@@ -104,10 +105,10 @@ private slots:
         Grid g;
         {
             store::Transaction tx(g.t.db());
-            g.t.db().execScript(QStringLiteral(
-                "CREATE TABLE many (id INTEGER PRIMARY KEY, name TEXT);"
-                "WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < 10000) "
-                "INSERT INTO many SELECT x, 'n' || x FROM r;"));
+            g.t.db().execScript(
+                QStringLiteral("CREATE TABLE many (id INTEGER PRIMARY KEY, name TEXT);"
+                               "WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < 10000) "
+                               "INSERT INTO many SELECT x, 'n' || x FROM r;"));
             tx.commit();
         }
         g.grid->setQuery(g.t.db().prepare(QStringLiteral("SELECT id, name FROM many ORDER BY id")));

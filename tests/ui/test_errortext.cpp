@@ -13,12 +13,18 @@ private slots:
     void engineMessages_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("sentence"); // part of the Chinese sentence
-        QTest::newRow("key") << "file is encrypted or is not a database" << "数据库密码";
-        QTest::newRow("locked") << "database is locked" << "另一个程序";
-        QTest::newRow("overflow") << "integer overflow" << "金额合计太大";
-        QTest::newRow("view") << "cannot modify v_zhichu because it is a view" << "不能直接修改";
-        QTest::newRow("read-only") << "attempt to write a readonly database" << "只读";
-        QTest::newRow("unknown") << "no such table: s_foo" << "数据库操作失败";
+        QTest::newRow("key") << "file is encrypted or is not a database"
+                             << "数据库密码";
+        QTest::newRow("locked") << "database is locked"
+                                << "另一个程序";
+        QTest::newRow("overflow") << "integer overflow"
+                                  << "金额合计太大";
+        QTest::newRow("view") << "cannot modify v_zhichu because it is a view"
+                              << "不能直接修改";
+        QTest::newRow("read-only") << "attempt to write a readonly database"
+                                   << "只读";
+        QTest::newRow("unknown") << "no such table: s_foo"
+                                 << "数据库操作失败";
     }
     void engineMessages() {
         QFETCH(QString, engine);
