@@ -5,6 +5,7 @@
 #include "categories/categorymovedialog.h"
 #include "categories/categoryrenamedialog.h"
 #include "ui/appcontext.h"
+#include "ui/errortext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -180,7 +181,7 @@ private slots:
         child<QTabWidget>(&dlg, "sPageControl1")->setCurrentIndex(1);
         child<QLineEdit>(&dlg, "sEdit1")->setText(QStringLiteral("医疗"));
         click(&dlg, "sSpeedButton1");
-        QCOMPARE(f.msgs.shown, QStringList{QStringLiteral("disk full")});
+        QCOMPARE(f.msgs.shown, QStringList{ui::errorText(QStringLiteral("disk full"))});
         QCOMPARE(f.t.count(QStringLiteral("s_fl_z")), before);
         QCOMPARE(child<QLineEdit>(&dlg, "sEdit1")->text(), QStringLiteral("医疗"));
     }
