@@ -107,6 +107,7 @@ private:
 };
 
 // Runs the statements between its creation and commit() as one; rolls back unless committed.
+// Opened inside another transaction it is a savepoint of it.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -117,6 +118,7 @@ public:
 
 private:
     Database& db_;
+    bool nested_;
     bool done_ = false;
 };
 
