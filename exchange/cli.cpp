@@ -1,0 +1,32 @@
+#include "cli.h"
+
+#include "store/appdir.h"
+#include "store/appsettings.h"
+#include "store/database.h"
+#include "store/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace exchange::cli {
+
+std::unique_ptr<store::Database> openDatabase(const QString& path) {
+    if (!QFileInfo::exists(path))
+        throw store::DbError(QStringLiteral("数据库文件“%1”不存在 / no such database file").arg(path));
+    const store::Settings settings(
+        QFileInfo(path).absoluteDir().filePath(QLatin1String(store::SettingsFileName)));
+    return store::Database::open(path, store::appsettings::databasePassword(settings));
+}
+
+QTextStream& out() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+} // namespace exchange::cli

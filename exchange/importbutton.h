@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+namespace ui {
+struct AppContext;
+}
+
+namespace exchange {
+
+// Puts "导入" into the toolbar (sPanel4) of the income and expense pages: it reads a bill the user
+// picks, shows the preview and, after an import, searches the page again ("查询", sSpeedButton6).
+void addImportButton(QWidget* page, ui::AppContext& ctx);
+
+// What the button does.
+void importBill(QWidget* page, ui::AppContext& ctx);
+
+} // namespace exchange
