@@ -60,14 +60,17 @@ int runProgram(QApplication& app) {
     }
 
     KeychainPasswordStore passwords;
+    QString member;
     {
         TF_login login(*db, passwords);
         login.exec();
         if (!login.loginSucceeded())
             return 0;
+        member = login.memberName();
     }
 
     ui::AppContext ctx(*db, settings);
+    ctx.memberName = member;
     ui::PageRegistry registry;
     registerAllPages(registry);
     TForm1 window(ctx, registry);
