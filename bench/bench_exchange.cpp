@@ -24,10 +24,11 @@ constexpr int BillLines = 100000;
 // A bill in Alipay's current layout, in GB18030, with lines of every kind the import meets.
 QByteArray alipayBill() {
     static const char* const parties[] = {"示例便利店", "示例面馆", "示例超市", "示例地铁", "示例加油站", "示例书店"};
-    QString text = QStringLiteral("导出信息：\n共%1笔记录\n------------------------电子客户回单------------------------\n"
-                                  "交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,交易订单号,"
-                                  "商家订单号,备注,\n")
-                       .arg(BillLines);
+    QString text =
+        QStringLiteral("导出信息：\n共%1笔记录\n------------------------电子客户回单------------------------\n"
+                       "交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,交易订单号,"
+                       "商家订单号,备注,\n")
+            .arg(BillLines);
     const QDate start(2020, 1, 1);
     for (int i = 0; i < BillLines; ++i) {
         const QString day = start.addDays(i / 60).toString(Qt::ISODate);
@@ -40,7 +41,9 @@ QByteArray alipayBill() {
                     .arg(i % 60, 2, 10, QLatin1Char('0'))
                     .arg(QString::fromUtf8(parties[i % 6]))
                     .arg(i)
-                    .arg(neutral ? QStringLiteral("不计收支") : income ? QStringLiteral("收入") : QStringLiteral("支出"))
+                    .arg(neutral  ? QStringLiteral("不计收支")
+                         : income ? QStringLiteral("收入")
+                                  : QStringLiteral("支出"))
                     .arg(1 + i % 300)
                     .arg(i % 100, 2, 10, QLatin1Char('0'))
                     .arg(closed ? QStringLiteral("交易关闭") : QStringLiteral("交易成功"))
@@ -78,8 +81,8 @@ int main(int argc, char** argv) {
         };
         {
             auto db = freshHousehold();
-            rows << bench::measure(QStringLiteral("preview of a 100,000-line Alipay bill (read, recognise, plan)"), runs,
-                                   [&] { exchange::planImport(*db, exchange::readBill(billPath)); });
+            rows << bench::measure(QStringLiteral("preview of a 100,000-line Alipay bill (read, recognise, plan)"),
+                                   runs, [&] { exchange::planImport(*db, exchange::readBill(billPath)); });
         }
         int imported = 0;
         rows << bench::measure(
@@ -94,18 +97,23 @@ int main(int argc, char** argv) {
         {
             auto db = store::Database::open(book, key);
             const QString out = dir.filePath(QStringLiteral("book.xlsx"));
-            rows << bench::measure(QStringLiteral("export of the whole book to one .xlsx"), 1, [&] {
-                auto sink = exchange::openSink(out);
-                exported = exchange::exportBook(*db, exchange::BookPart::All, {}, *sink);
-                sink->finish();
-                QFile::remove(out);
-            }, false);
+            rows << bench::measure(
+                QStringLiteral("export of the whole book to one .xlsx"), 1,
+                [&] {
+                    auto sink = exchange::openSink(out);
+                    exported = exchange::exportBook(*db, exchange::BookPart::All, {}, *sink);
+                    sink->finish();
+                    QFile::remove(out);
+                },
+                false);
         }
-        std::printf("\nexchange (%d bill lines, %d imported; book %s, %lld rows exported), peak resident memory %.0f MiB\n\n",
-                    BillLines, imported, qPrintable(book), static_cast<long long>(exported), bench::peakResidentMiB());
+        std::printf(
+            "\nexchange (%d bill lines, %d imported; book %s, %lld rows exported), peak resident memory %.0f MiB\n\n",
+            BillLines, imported, qPrintable(book), static_cast<long long>(exported), bench::peakResidentMiB());
         std::printf("| operation | median ms | min ms | max ms | CPU ms |\n|---|---:|---:|---:|---:|\n");
         for (const bench::Timing& t : rows)
-            std::printf("| %s | %.0f | %.0f | %.0f | %.0f |\n", qPrintable(t.name), t.median, t.min, t.max, t.cpuMedian);
+            std::printf("| %s | %.0f | %.0f | %.0f | %.0f |\n", qPrintable(t.name), t.median, t.min, t.max,
+                        t.cpuMedian);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench-exchange: %s\n", e.what());
         return 1;

@@ -17,7 +17,8 @@ QDate parseDay(const QString& raw) {
     const QString text = raw.trimmed();
     static const QRegularExpression separated(
         QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})(?:[ T]+\d{1,2}:\d{1,2}(?::\d{1,2}(?:\.\d+)?)?)?$)"));
-    static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2})(?:[ T]*\d{2}:?\d{2}(?::?\d{2})?)?$)"));
+    static const QRegularExpression compact(
+        QStringLiteral(R"(^(\d{4})(\d{2})(\d{2})(?:[ T]*\d{2}:?\d{2}(?::?\d{2})?)?$)"));
     static const QRegularExpression serial(QStringLiteral(R"(^(\d{5})(?:\.\d+)?$)"));
     for (const QRegularExpression* re : {&separated, &compact}) {
         const auto m = re->match(text);

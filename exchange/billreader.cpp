@@ -26,7 +26,8 @@ Bill readBillData(const QByteArray& data) {
         const QList<CsvRecord> rows = readXlsx(&buffer);
         const auto header = findPaymentHeader(rows);
         if (!header)
-            throw ImportError(QStringLiteral("这个 Excel 文件不是微信支付账单：找不到“交易时间、交易类型、交易对方、金额(元)”等列。"));
+            throw ImportError(QStringLiteral(
+                "这个 Excel 文件不是微信支付账单：找不到“交易时间、交易类型、交易对方、金额(元)”等列。"));
         return readPaymentBill(rows, *header);
     }
     if (data.contains('\0'))

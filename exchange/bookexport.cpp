@@ -15,9 +15,15 @@ struct Table {
     QString sql; // may use :from and :to
 };
 
-ExportColumn text(const char* t, int w = 14) { return {QString::fromUtf8(t), CellType::Text, w}; }
-ExportColumn money(const char* t) { return {QString::fromUtf8(t), CellType::Money, 12}; }
-ExportColumn day(const char* t) { return {QString::fromUtf8(t), CellType::Day, 12}; }
+ExportColumn text(const char* t, int w = 14) {
+    return {QString::fromUtf8(t), CellType::Text, w};
+}
+ExportColumn money(const char* t) {
+    return {QString::fromUtf8(t), CellType::Money, 12};
+}
+ExportColumn day(const char* t) {
+    return {QString::fromUtf8(t), CellType::Day, 12};
+}
 
 Table entries(bool income) {
     return {income ? QStringLiteral("收入") : QStringLiteral("支出"),
@@ -37,14 +43,15 @@ Table transfers() {
 }
 
 Table loans(bool lent) {
-    return {lent ? QStringLiteral("借出") : QStringLiteral("借入"),
-            {day("借款日期"), text("账户"), money("借款金额"), money("还款金额"), money("剩余金额"), day("预还款日期"),
-             text(lent ? "借给谁" : "向谁借"), text(lent ? "放款人" : "借款人"), text("备注", 40)},
-            QStringLiteral("SELECT j.j_date, a.z_name, j.j_chuMoney, j.j_ruMoney, j.j_yuMoney, j.j_shoudate, j.j_jiege, "
-                           "u.s_name, j.j_other FROM %1 j LEFT JOIN s_zhanghu a ON a.id = j.z_id "
-                           "LEFT JOIN s_user u ON u.id = j.j_jiekuanren "
-                           "WHERE j.j_date BETWEEN :from AND :to ORDER BY j.j_date, j.id")
-                .arg(lent ? QLatin1String("s_jie_c") : QLatin1String("s_jie_r"))};
+    return {
+        lent ? QStringLiteral("借出") : QStringLiteral("借入"),
+        {day("借款日期"), text("账户"), money("借款金额"), money("还款金额"), money("剩余金额"), day("预还款日期"),
+         text(lent ? "借给谁" : "向谁借"), text(lent ? "放款人" : "借款人"), text("备注", 40)},
+        QStringLiteral("SELECT j.j_date, a.z_name, j.j_chuMoney, j.j_ruMoney, j.j_yuMoney, j.j_shoudate, j.j_jiege, "
+                       "u.s_name, j.j_other FROM %1 j LEFT JOIN s_zhanghu a ON a.id = j.z_id "
+                       "LEFT JOIN s_user u ON u.id = j.j_jiekuanren "
+                       "WHERE j.j_date BETWEEN :from AND :to ORDER BY j.j_date, j.id")
+            .arg(lent ? QLatin1String("s_jie_c") : QLatin1String("s_jie_r"))};
 }
 
 Table repayments(bool lent) {
@@ -60,8 +67,8 @@ Table repayments(bool lent) {
 
 Table accounts() {
     return {QStringLiteral("账户"),
-            {text("账户名称"), money("初始金额"), money("收入"), money("支出"), money("借款"), money("还款"), money("转账"),
-             money("余额"), text("备注", 30)},
+            {text("账户名称"), money("初始金额"), money("收入"), money("支出"), money("借款"), money("还款"),
+             money("转账"), money("余额"), text("备注", 30)},
             QStringLiteral("SELECT z_name, z_zero, z_shouru, z_zhichu, z_jie, z_huan, z_zhuangzhang, z_yue, z_other "
                            "FROM s_zhanghu ORDER BY id")};
 }
@@ -82,13 +89,20 @@ Table plans(bool income) {
 
 QList<Table> tablesOf(BookPart part) {
     switch (part) {
-    case BookPart::Entries: return {entries(true), entries(false)};
-    case BookPart::Transfers: return {transfers()};
-    case BookPart::Loans: return {loans(true), loans(false), repayments(true), repayments(false)};
-    case BookPart::Accounts: return {accounts()};
-    case BookPart::Budgets: return {budgets()};
-    case BookPart::Plans: return {plans(true), plans(false)};
-    case BookPart::All: break;
+    case BookPart::Entries:
+        return {entries(true), entries(false)};
+    case BookPart::Transfers:
+        return {transfers()};
+    case BookPart::Loans:
+        return {loans(true), loans(false), repayments(true), repayments(false)};
+    case BookPart::Accounts:
+        return {accounts()};
+    case BookPart::Budgets:
+        return {budgets()};
+    case BookPart::Plans:
+        return {plans(true), plans(false)};
+    case BookPart::All:
+        break;
     }
     QList<Table> all;
     for (BookPart p : {BookPart::Entries, BookPart::Transfers, BookPart::Loans, BookPart::Accounts, BookPart::Budgets,
@@ -137,14 +151,20 @@ qint64 exportBook(store::Database& db, BookPart part, const DayRange& range, Tab
                     continue;
                 }
                 switch (t.columns[c].type) {
-                case CellType::Money: cells << Cell::ofMoney(s.money(c)); break;
+                case CellType::Money:
+                    cells << Cell::ofMoney(s.money(c));
+                    break;
                 case CellType::Day: {
                     const QDate d = s.day(c);
                     cells << (d.isValid() ? Cell::ofDay(d) : Cell::ofText(s.text(c)));
                     break;
                 }
-                case CellType::Integer: cells << Cell::ofInteger(s.integer(c)); break;
-                case CellType::Text: cells << Cell::ofText(s.text(c)); break;
+                case CellType::Integer:
+                    cells << Cell::ofInteger(s.integer(c));
+                    break;
+                case CellType::Text:
+                    cells << Cell::ofText(s.text(c));
+                    break;
                 }
             }
             sink.addRow(cells);

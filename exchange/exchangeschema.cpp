@@ -5,8 +5,8 @@
 namespace exchange {
 
 bool exchangeTablesExist(store::Database& db) {
-    return db.scalarInt(QStringLiteral(
-               "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name IN ('x_import_seen','x_import_rule')")) == 2;
+    return db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name IN "
+                                       "('x_import_seen','x_import_rule')")) == 2;
 }
 
 void ensureExchangeTables(store::Database& db) {

@@ -39,10 +39,9 @@ void exportCurrentList(QWidget* page, const QString& name) {
     if (!grid)
         return;
     ui::guard(page, [&] {
-        const QString path = chooseFileToSave(page, QStringLiteral("导出当前列表"),
-                                              name + QLatin1Char('-') + store::dayText(store::Clock::today()) +
-                                                  QStringLiteral(".xlsx"),
-                                              fileFilter());
+        const QString path = chooseFileToSave(
+            page, QStringLiteral("导出当前列表"),
+            name + QLatin1Char('-') + store::dayText(store::Clock::today()) + QStringLiteral(".xlsx"), fileFilter());
         if (path.isEmpty())
             return;
         {

@@ -12,7 +12,9 @@ FileAnswer& answer() {
 }
 } // namespace
 
-void setFileAnswer(FileAnswer a) { answer() = std::move(a); }
+void setFileAnswer(FileAnswer a) {
+    answer() = std::move(a);
+}
 
 QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter) {
     if (answer())
@@ -24,7 +26,8 @@ QString chooseFileToSave(QWidget* parent, const QString& caption, const QString&
     if (answer())
         return answer()(caption);
     QString selected;
-    QString path = QFileDialog::getSaveFileName(parent, caption, QDir::home().filePath(suggestedName), filter, &selected);
+    QString path =
+        QFileDialog::getSaveFileName(parent, caption, QDir::home().filePath(suggestedName), filter, &selected);
     // Without a typed suffix the chosen filter decides the format.
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += selected.contains(QLatin1String("xlsx")) ? QStringLiteral(".xlsx") : QStringLiteral(".csv");

@@ -18,15 +18,19 @@ QStringList names(std::initializer_list<const char*> list) {
 ColumnMap guessColumns(const QStringList& header) {
     ColumnMap m;
     m.day = findColumn(header, names({"日期", "交易日期", "记账日期", "交易时间", "时间", "date"}));
-    m.income = findColumn(header, names({"收入", "收入金额", "存入", "存入金额", "贷方", "贷方金额", "贷方发生额", "credit"}));
-    m.expense = findColumn(header, names({"支出", "支出金额", "取出", "取出金额", "借方", "借方金额", "借方发生额", "debit"}));
+    m.income =
+        findColumn(header, names({"收入", "收入金额", "存入", "存入金额", "贷方", "贷方金额", "贷方发生额", "credit"}));
+    m.expense =
+        findColumn(header, names({"支出", "支出金额", "取出", "取出金额", "借方", "借方金额", "借方发生额", "debit"}));
     m.amount = findColumn(header, names({"金额", "交易金额", "发生额", "amount"}));
     if (m.amount == m.income || m.amount == m.expense)
         m.amount = -1;
     if (m.income >= 0 && m.expense >= 0)
         m.amount = -1;
-    m.note = findColumn(header, names({"备注", "摘要", "用途", "说明", "附言", "交易摘要", "memo", "description", "note"}));
-    m.counterparty = findColumn(header, names({"对方户名", "对方名称", "交易对方", "对方账户名", "对方", "收/付款人", "payee"}));
+    m.note =
+        findColumn(header, names({"备注", "摘要", "用途", "说明", "附言", "交易摘要", "memo", "description", "note"}));
+    m.counterparty =
+        findColumn(header, names({"对方户名", "对方名称", "交易对方", "对方账户名", "对方", "收/付款人", "payee"}));
     return m;
 }
 
@@ -59,7 +63,9 @@ Bill readGenericCsv(const QList<CsvRecord>& records) {
 void applyColumnMap(Bill& bill, const ColumnMap& map) {
     bill.map = map;
     bill.lines.clear();
-    auto cellOf = [](const CsvRecord& r, int c) { return c >= 0 && c < r.cells.size() ? cleanCell(r.cells[c]) : QString(); };
+    auto cellOf = [](const CsvRecord& r, int c) {
+        return c >= 0 && c < r.cells.size() ? cleanCell(r.cells[c]) : QString();
+    };
     for (const CsvRecord& rec : std::as_const(bill.records)) {
         bool empty = true;
         for (const QString& c : rec.cells)

@@ -30,10 +30,17 @@ void exportGrid(ui::DataGrid& grid, const QString& sheetName, TableSink& sink) {
         CellType type = CellType::Text;
         switch (columns[c].kind) {
         case ui::ColumnKind::RowNumber:
-        case ui::ColumnKind::Integer: type = bar ? CellType::Text : CellType::Integer; break;
-        case ui::ColumnKind::Money: type = CellType::Money; break;
-        case ui::ColumnKind::Day: type = CellType::Day; break;
-        case ui::ColumnKind::Text: break;
+        case ui::ColumnKind::Integer:
+            type = bar ? CellType::Text : CellType::Integer;
+            break;
+        case ui::ColumnKind::Money:
+            type = CellType::Money;
+            break;
+        case ui::ColumnKind::Day:
+            type = CellType::Day;
+            break;
+        case ui::ColumnKind::Text:
+            break;
         }
         out << ExportColumn{columns[c].title, type, std::max(8, columns[c].width / 7)};
     }
@@ -56,10 +63,18 @@ void exportGrid(ui::DataGrid& grid, const QString& sheetName, TableSink& sink) {
                 continue;
             }
             switch (col.kind) {
-            case ui::ColumnKind::Money: cells << Cell::ofMoney(model.money(row, col.field)); break;
-            case ui::ColumnKind::Day: cells << Cell::ofDay(model.day(row, col.field)); break;
-            case ui::ColumnKind::Integer: cells << Cell::ofInteger(model.integer(row, col.field)); break;
-            default: cells << Cell::ofText(model.data(model.index(row, order[i])).toString()); break;
+            case ui::ColumnKind::Money:
+                cells << Cell::ofMoney(model.money(row, col.field));
+                break;
+            case ui::ColumnKind::Day:
+                cells << Cell::ofDay(model.day(row, col.field));
+                break;
+            case ui::ColumnKind::Integer:
+                cells << Cell::ofInteger(model.integer(row, col.field));
+                break;
+            default:
+                cells << Cell::ofText(model.data(model.index(row, order[i])).toString());
+                break;
             }
         }
         sink.addRow(cells);

@@ -145,7 +145,8 @@ std::optional<qint64> accountForMethod(store::Database& db, const Bill& bill) {
         if (a.name.compare(method, Qt::CaseInsensitive) == 0)
             return a.id;
     for (const store::NamedId& a : accounts)
-        if (!a.name.isEmpty() && (method.contains(a.name, Qt::CaseInsensitive) || a.name.contains(method, Qt::CaseInsensitive)))
+        if (!a.name.isEmpty() &&
+            (method.contains(a.name, Qt::CaseInsensitive) || a.name.contains(method, Qt::CaseInsensitive)))
             return a.id;
     return std::nullopt;
 }
@@ -244,10 +245,10 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const std::
     qint64 unsorted[2] = {0, 0};
     std::optional<store::Statement> insert[2];
     for (store::EntryKind k : {store::EntryKind::Income, store::EntryKind::Expense})
-        insert[int(k)].emplace(db.prepare(
-            QStringLiteral("INSERT INTO %1 (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
-                           "VALUES (:cat, :amount, :member, :note, :account, :day)")
-                .arg(QLatin1String(store::tablesOf(k).entries))));
+        insert[int(k)].emplace(
+            db.prepare(QStringLiteral("INSERT INTO %1 (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
+                                      "VALUES (:cat, :amount, :member, :note, :account, :day)")
+                           .arg(QLatin1String(store::tablesOf(k).entries))));
     auto remember = db.prepare(QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when) "
                                               "VALUES (:s, :r, :t, :e, :w)"));
     for (int i = 0; i < total; ++i) {

@@ -7,18 +7,19 @@
 namespace exchange {
 
 namespace {
-int kindCode(store::EntryKind k) { return k == store::EntryKind::Income ? 0 : 1; }
+int kindCode(store::EntryKind k) {
+    return k == store::EntryKind::Income ? 0 : 1;
+}
 } // namespace
 
 QList<ImportRule> loadRules(store::Database& db) {
     QList<ImportRule> rules;
     if (!exchangeTablesExist(db))
         return rules;
-    auto s = db.prepare(QStringLiteral(
-        "SELECT r.id, r.r_kind, r.r_field, r.r_text, r.f_id, "
-        "CASE r.r_kind WHEN 0 THEN (SELECT f_name FROM s_fl_s WHERE id = r.f_id) "
-        "ELSE (SELECT f_name FROM s_fl_z WHERE id = r.f_id) END "
-        "FROM x_import_rule r ORDER BY r.r_field, r.r_kind, r.r_text"));
+    auto s = db.prepare(QStringLiteral("SELECT r.id, r.r_kind, r.r_field, r.r_text, r.f_id, "
+                                       "CASE r.r_kind WHEN 0 THEN (SELECT f_name FROM s_fl_s WHERE id = r.f_id) "
+                                       "ELSE (SELECT f_name FROM s_fl_z WHERE id = r.f_id) END "
+                                       "FROM x_import_rule r ORDER BY r.r_field, r.r_kind, r.r_text"));
     while (s.next()) {
         ImportRule r;
         r.id = s.integer(0);

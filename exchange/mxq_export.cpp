@@ -24,16 +24,18 @@ int main(int argc, char** argv) {
                           QStringLiteral("数据库文件 mxq.dll，密码读自同一文件夹中的 sys_set.ini / the database file; "
                                          "its key is read from sys_set.ini beside it"),
                           QStringLiteral("FILE"));
-    QCommandLineOption what(QStringLiteral("what"),
-                            QStringLiteral("导出内容 / what to export: entries 收入和支出, transfers 转账, loans 借出、借入"
-                                           "及还款, accounts 账户, budgets 预算, plans 收支计划, all 全部"),
-                            QStringLiteral("KIND"), QStringLiteral("all"));
-    QCommandLineOption from(QStringLiteral("from"),
-                            QStringLiteral("起始日期（含），yyyy-MM-dd / first day, included"), QStringLiteral("DAY"));
+    QCommandLineOption what(
+        QStringLiteral("what"),
+        QStringLiteral("导出内容 / what to export: entries 收入和支出, transfers 转账, loans 借出、借入"
+                       "及还款, accounts 账户, budgets 预算, plans 收支计划, all 全部"),
+        QStringLiteral("KIND"), QStringLiteral("all"));
+    QCommandLineOption from(QStringLiteral("from"), QStringLiteral("起始日期（含），yyyy-MM-dd / first day, included"),
+                            QStringLiteral("DAY"));
     QCommandLineOption to(QStringLiteral("to"), QStringLiteral("结束日期（含），yyyy-MM-dd / last day, included"),
                           QStringLiteral("DAY"));
     p.addOptions({db, what, from, to});
-    p.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("输出文件 .csv 或 .xlsx / OUTPUT.csv or OUTPUT.xlsx"));
+    p.addPositionalArgument(QStringLiteral("OUTPUT"),
+                            QStringLiteral("输出文件 .csv 或 .xlsx / OUTPUT.csv or OUTPUT.xlsx"));
     p.process(app);
     const auto part = bookPartFromName(p.value(what));
     if (!p.isSet(db) || p.positionalArguments().size() != 1 || !part) {

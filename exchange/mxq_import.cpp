@@ -43,10 +43,11 @@ int main(int argc, char** argv) {
                                               "account to book into; default: the one named like the bill's "
                                               "payment method, else the first"),
                                QStringLiteral("NAME"));
-    QCommandLineOption member(QStringLiteral("member"),
-                              QStringLiteral("收款人或付款人（家庭成员）；缺省为第一个成员 / family member; default: the "
-                                             "first"),
-                              QStringLiteral("NAME"));
+    QCommandLineOption member(
+        QStringLiteral("member"),
+        QStringLiteral("收款人或付款人（家庭成员）；缺省为第一个成员 / family member; default: the "
+                       "first"),
+        QStringLiteral("NAME"));
     QCommandLineOption dryRun(QStringLiteral("dry-run"),
                               QStringLiteral("只显示将导入和跳过的行数，不写入 / show what would be imported, write "
                                              "nothing"));

@@ -33,7 +33,8 @@ const QList<Layout>& layouts() {
          QStringLiteral("交易分类")},
         {PaymentLayout::AlipayOld,
          Source::Alipay,
-         {QStringLiteral("交易号"), QStringLiteral("交易创建时间"), QStringLiteral("金额（元）"), QStringLiteral("收/支")},
+         {QStringLiteral("交易号"), QStringLiteral("交易创建时间"), QStringLiteral("金额（元）"),
+          QStringLiteral("收/支")},
          {QStringLiteral("付款时间"), QStringLiteral("交易创建时间")},
          QStringLiteral("收/支"),
          QStringLiteral("金额（元）"),
@@ -46,8 +47,8 @@ const QList<Layout>& layouts() {
          QString()},
         {PaymentLayout::WeChat,
          Source::WeChat,
-         {QStringLiteral("交易时间"), QStringLiteral("交易类型"), QStringLiteral("交易对方"), QStringLiteral("金额(元)"),
-          QStringLiteral("交易单号")},
+         {QStringLiteral("交易时间"), QStringLiteral("交易类型"), QStringLiteral("交易对方"),
+          QStringLiteral("金额(元)"), QStringLiteral("交易单号")},
          {QStringLiteral("交易时间")},
          QStringLiteral("收/支"),
          QStringLiteral("金额(元)"),
@@ -136,7 +137,10 @@ Bill readPaymentBill(const QList<CsvRecord>& records, HeaderAt at) {
         line.line = rec.line;
         if (rec.cells.size() < needed) {
             line.state = LineState::Unreadable;
-            line.problem = QStringLiteral("第 %1 行：列数不足（%2 列，应有 %3 列）").arg(rec.line).arg(rec.cells.size()).arg(needed);
+            line.problem = QStringLiteral("第 %1 行：列数不足（%2 列，应有 %3 列）")
+                               .arg(rec.line)
+                               .arg(rec.cells.size())
+                               .arg(needed);
             bill.lines << line;
             continue;
         }

@@ -123,9 +123,9 @@ void ImportPreviewDialog::buildMapping(QWidget* row) {
         int ColumnMap::*member;
     };
     static const Field fields[] = {
-        {"日期列：", "mapDay", &ColumnMap::day},          {"金额列：", "mapAmount", &ColumnMap::amount},
-        {"收入列：", "mapIncome", &ColumnMap::income},    {"支出列：", "mapExpense", &ColumnMap::expense},
-        {"备注列：", "mapNote", &ColumnMap::note},        {"对方列：", "mapParty", &ColumnMap::counterparty},
+        {"日期列：", "mapDay", &ColumnMap::day},       {"金额列：", "mapAmount", &ColumnMap::amount},
+        {"收入列：", "mapIncome", &ColumnMap::income}, {"支出列：", "mapExpense", &ColumnMap::expense},
+        {"备注列：", "mapNote", &ColumnMap::note},     {"对方列：", "mapParty", &ColumnMap::counterparty},
     };
     for (const Field& f : fields) {
         h->addWidget(new QLabel(QString::fromUtf8(f.label), row));
@@ -211,8 +211,9 @@ void ImportPreviewDialog::applyChosenCategory() {
         return;
     const auto kind = static_cast<store::EntryKind>(data[0].toInt());
     if (applyCategoryToSelection(kind, data[1].toLongLong()) == 0)
-        ui::msg::info(this, QStringLiteral("请先在列表中选择要导入的%1行。")
-                                .arg(kind == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出")));
+        ui::msg::info(this,
+                      QStringLiteral("请先在列表中选择要导入的%1行。")
+                          .arg(kind == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出")));
 }
 
 void ImportPreviewDialog::openRules() {

@@ -27,8 +27,12 @@ void PreviewModel::linesChanged(const QList<int>& lines) {
         emit dataChanged(index(l, 0), index(l, ColumnCount - 1));
 }
 
-int PreviewModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : plan_.lines.size(); }
-int PreviewModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int PreviewModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : plan_.lines.size();
+}
+int PreviewModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QString PreviewModel::actionText(const PlanLine& l) {
     if (l.skip == SkipReason::None)
@@ -56,19 +60,28 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     switch (index.column()) {
-    case Line: return l.bill.line;
-    case Day: return l.bill.day.isValid() ? store::dayText(l.bill.day) : QString();
+    case Line:
+        return l.bill.line;
+    case Day:
+        return l.bill.day.isValid() ? store::dayText(l.bill.day) : QString();
     case Kind:
         if (!readable || l.bill.state == LineState::Neutral)
             return QString();
         return l.bill.kind == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
-    case Amount: return readable ? csvAmount(l.bill.amount) : QString();
-    case Party: return l.bill.counterparty;
-    case Note: return l.bill.note;
-    case Category: return l.skip == SkipReason::None ? plan_.categoryName(l.bill.kind, l.categoryId) : QString();
-    case Account: return l.skip == SkipReason::None ? accountName_ : QString();
-    case Action: return actionText(l);
-    default: return {};
+    case Amount:
+        return readable ? csvAmount(l.bill.amount) : QString();
+    case Party:
+        return l.bill.counterparty;
+    case Note:
+        return l.bill.note;
+    case Category:
+        return l.skip == SkipReason::None ? plan_.categoryName(l.bill.kind, l.categoryId) : QString();
+    case Account:
+        return l.skip == SkipReason::None ? accountName_ : QString();
+    case Action:
+        return actionText(l);
+    default:
+        return {};
     }
 }
 

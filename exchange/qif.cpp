@@ -128,16 +128,38 @@ Bill readQif(const QString& text) {
             open = true;
         }
         switch (code.toLatin1()) {
-        case 'D': r.day = value; break;
-        case 'T': r.amount = value; break;
-        case 'U': if (r.amount.isEmpty()) r.amount = value; break;
-        case 'P': r.payee = value; break;
-        case 'M': r.memo = value; break;
-        case 'L': r.category = value; break;
-        case 'S': r.splits << Split{value, {}, {}}; break;
-        case 'E': if (!r.splits.isEmpty()) r.splits.last().memo = value; break;
-        case '$': if (!r.splits.isEmpty()) r.splits.last().amount = value; break;
-        default: break; // N, C, A and the like carry nothing we keep
+        case 'D':
+            r.day = value;
+            break;
+        case 'T':
+            r.amount = value;
+            break;
+        case 'U':
+            if (r.amount.isEmpty())
+                r.amount = value;
+            break;
+        case 'P':
+            r.payee = value;
+            break;
+        case 'M':
+            r.memo = value;
+            break;
+        case 'L':
+            r.category = value;
+            break;
+        case 'S':
+            r.splits << Split{value, {}, {}};
+            break;
+        case 'E':
+            if (!r.splits.isEmpty())
+                r.splits.last().memo = value;
+            break;
+        case '$':
+            if (!r.splits.isEmpty())
+                r.splits.last().amount = value;
+            break;
+        default:
+            break; // N, C, A and the like carry nothing we keep
         }
     }
     if (open)

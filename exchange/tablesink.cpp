@@ -44,10 +44,18 @@ public:
                 continue;
             }
             switch (c.type) {
-            case CellType::Text: out << csvCell(c.text); break;
-            case CellType::Integer: out << QString::number(c.integer); break;
-            case CellType::Money: out << csvAmount(c.money); break;
-            case CellType::Day: out << store::dayText(c.day); break;
+            case CellType::Text:
+                out << csvCell(c.text);
+                break;
+            case CellType::Integer:
+                out << QString::number(c.integer);
+                break;
+            case CellType::Money:
+                out << csvAmount(c.money);
+                break;
+            case CellType::Day:
+                out << store::dayText(c.day);
+                break;
             }
         }
         write(out.join(QLatin1Char(',')));
@@ -185,10 +193,15 @@ QString csvAmount(store::Money m) {
     const qint64 cents = m.roundedCents();
     const qint64 whole = (cents < 0 ? -cents : cents) / 100;
     const qint64 part = (cents < 0 ? -cents : cents) % 100;
-    return QStringLiteral("%1%2.%3").arg(cents < 0 ? QStringLiteral("-") : QString()).arg(whole).arg(part, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(whole)
+        .arg(part, 2, 10, QLatin1Char('0'));
 }
 
-bool isXlsxPath(const QString& path) { return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive); }
+bool isXlsxPath(const QString& path) {
+    return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+}
 
 std::unique_ptr<TableSink> openSink(const QString& path) {
     if (isXlsxPath(path))

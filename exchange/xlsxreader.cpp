@@ -102,7 +102,9 @@ QString sheetPath(QuaZip& zip, int index) {
 
 } // namespace
 
-bool looksLikeZip(const QByteArray& head) { return head.startsWith("PK\x03\x04"); }
+bool looksLikeZip(const QByteArray& head) {
+    return head.startsWith("PK\x03\x04");
+}
 
 QStringList xlsxSheetNames(QIODevice* device) {
     QuaZip zip(device);

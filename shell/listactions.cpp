@@ -7,6 +7,17 @@
 
 namespace shell {
 
+namespace {
+QString& importMember() {
+    static QString name;
+    return name;
+}
+} // namespace
+
+void setImportMember(const QString& name) {
+    importMember() = name;
+}
+
 void addExchangeActions(const QString& className, QWidget* page, ui::AppContext& ctx) {
     struct ListPage {
         const char* className;
@@ -14,10 +25,10 @@ void addExchangeActions(const QString& className, QWidget* page, ui::AppContext&
         bool imports;
     };
     static const ListPage lists[] = {
-        {ui::pages::Income, "收入", true},        {ui::pages::Expense, "支出", true},
-        {ui::pages::Transfers, "转账", false},    {ui::pages::Lent, "借出", false},
-        {ui::pages::Borrowed, "借入", false},     {ui::pages::Accounts, "账户信息", false},
-        {ui::pages::Budgets, "预算管理", false},  {ui::pages::Plans, nullptr, false},
+        {ui::pages::Income, "收入", true},       {ui::pages::Expense, "支出", true},
+        {ui::pages::Transfers, "转账", false},   {ui::pages::Lent, "借出", false},
+        {ui::pages::Borrowed, "借入", false},    {ui::pages::Accounts, "账户信息", false},
+        {ui::pages::Budgets, "预算管理", false}, {ui::pages::Plans, nullptr, false},
     };
     for (const ListPage& l : lists) {
         if (className != QLatin1String(l.className))
@@ -27,7 +38,7 @@ void addExchangeActions(const QString& className, QWidget* page, ui::AppContext&
                                     : (ctx.planTableName == QLatin1String("s_jihua_s") ? QStringLiteral("收入计划")
                                                                                        : QStringLiteral("支出计划"));
         if (l.imports)
-            exchange::addImportButton(page, ctx);
+            exchange::addImportButton(page, ctx, importMember());
         exchange::addExportButton(page, ctx, name);
     }
 }

@@ -1,4 +1,6 @@
 #include "startup.h"
+
+#include "listactions.h"
 #include "login.h"
 #include "mainwindow.h"
 #include "pages.h"
@@ -69,8 +71,8 @@ int runProgram(QApplication& app) {
         member = login.memberName();
     }
 
+    setImportMember(member);
     ui::AppContext ctx(*db, settings);
-    ctx.memberName = member;
     ui::PageRegistry registry;
     registerAllPages(registry);
     TForm1 window(ctx, registry);

@@ -224,23 +224,18 @@ int Database::changes() const { return sqlite3_changes(db_); }
 
 // ---- Transaction ----
 
-Transaction::Transaction(Database& db) : db_(db), nested_(sqlite3_get_autocommit(db.handle()) == 0) {
-    // Inside an open transaction (an import recomputing balances) a savepoint keeps the inner part
-    // undoable on its own while the outer one decides.
-    db_.execScript(nested_ ? QStringLiteral("SAVEPOINT nested_tx") : QStringLiteral("BEGIN IMMEDIATE"));
-}
+Transaction::Transaction(Database& db) : db_(db) { db_.execScript(QStringLiteral("BEGIN IMMEDIATE")); }
 
 Transaction::~Transaction() {
     if (!done_) {
         char* err = nullptr;
-        sqlite3_exec(db_.handle(), nested_ ? "ROLLBACK TO nested_tx; RELEASE nested_tx" : "ROLLBACK", nullptr, nullptr,
-                     &err);
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, &err);
         sqlite3_free(err);
     }
 }
 
 void Transaction::commit() {
-    db_.execScript(nested_ ? QStringLiteral("RELEASE nested_tx") : QStringLiteral("COMMIT"));
+    db_.execScript(QStringLiteral("COMMIT"));
     done_ = true;
 }
 

@@ -107,7 +107,6 @@ private:
 };
 
 // Runs the statements between its creation and commit() as one; rolls back unless committed.
-// Opened inside another transaction it is a savepoint of it.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -118,7 +117,6 @@ public:
 
 private:
     Database& db_;
-    bool nested_;
     bool done_ = false;
 };
 

@@ -17,7 +17,6 @@ struct AppContext {
     store::Database& db;
     store::Settings& settings;
     QWidget* mainWindow = nullptr;
-    QString memberName; // who logged in
 
     // The page now in the main window's host and the one it replaces (kept only while the new
     // one is placed); the system page's two sub-page slots, freed by the main window on every

@@ -56,9 +56,9 @@ private slots:
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.contains(QStringLiteral("支付宝账单")), qPrintable(r.out));
         QCOMPARE(t.count(QStringLiteral("s_zhichu")), 2);
-        QCOMPARE(t.db().scalarInt(QStringLiteral(
-                     "SELECT COUNT(*) FROM v_zhichu WHERE z_name='招商银行' AND s_name='妈妈'")),
-                 2);
+        QCOMPARE(
+            t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM v_zhichu WHERE z_name='招商银行' AND s_name='妈妈'")),
+            2);
 
         r = run(MXQ_IMPORT, base + QStringList{bill});
         QCOMPARE(r.status, 0);
@@ -69,12 +69,13 @@ private slots:
     void importFailuresExitNonZero() {
         TestDb t(TestDb::Content::Starting);
         const QString bill = writeFile(QDir(t.dir()).filePath(QStringLiteral("b.qif")), fixtures::qif().toUtf8());
-        Run r = run(MXQ_IMPORT, {QStringLiteral("--db"), t.path(), QStringLiteral("--account"), QStringLiteral("没有"), bill});
+        Run r = run(MXQ_IMPORT,
+                    {QStringLiteral("--db"), t.path(), QStringLiteral("--account"), QStringLiteral("没有"), bill});
         QCOMPARE(r.status, 2);
         QVERIFY(r.err.contains(QStringLiteral("没有名为“没有”的账户")));
 
-        const QString broken =
-            writeFile(QDir(t.dir()).filePath(QStringLiteral("broken.qif")), QByteArrayLiteral("!Type:Bank\nD1/2/2024\nT-1\n"));
+        const QString broken = writeFile(QDir(t.dir()).filePath(QStringLiteral("broken.qif")),
+                                         QByteArrayLiteral("!Type:Bank\nD1/2/2024\nT-1\n"));
         r = run(MXQ_IMPORT, {QStringLiteral("--db"), t.path(), broken});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(QStringLiteral("第 2 行")), qPrintable(r.err));
@@ -87,13 +88,15 @@ private slots:
     void keyComesFromTheSettingsBesideTheDatabase() {
         QTemporaryDir dir;
         const QString db = dir.filePath(QStringLiteral("mxq.dll"));
-        writeFile(dir.filePath(QStringLiteral("sys_set.ini")), QByteArrayLiteral("[Program]\nDatabasePassword=other key\n"));
+        writeFile(dir.filePath(QStringLiteral("sys_set.ini")),
+                  QByteArrayLiteral("[Program]\nDatabasePassword=other key\n"));
         store::createStartingDatabase(db, QStringLiteral("other key"));
         const QString bill = writeFile(dir.filePath(QStringLiteral("b.qif")), fixtures::qif().toUtf8());
         Run r = run(MXQ_IMPORT, {QStringLiteral("--db"), db, bill});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.contains(QStringLiteral("导入 4 行")), qPrintable(r.out));
-        writeFile(dir.filePath(QStringLiteral("sys_set.ini")), QByteArrayLiteral("[Program]\nDatabasePassword=wrong\n"));
+        writeFile(dir.filePath(QStringLiteral("sys_set.ini")),
+                  QByteArrayLiteral("[Program]\nDatabasePassword=wrong\n"));
         r = run(MXQ_EXPORT, {QStringLiteral("--db"), db, dir.filePath(QStringLiteral("x.csv"))});
         QCOMPARE(r.status, 1);
     }
@@ -113,9 +116,11 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[1].cells.value(3), QStringLiteral("9.99"));
 
-        r = run(MXQ_EXPORT, {QStringLiteral("--db"), t.path(), QStringLiteral("--what"), QStringLiteral("nonsense"), out});
+        r = run(MXQ_EXPORT,
+                {QStringLiteral("--db"), t.path(), QStringLiteral("--what"), QStringLiteral("nonsense"), out});
         QCOMPARE(r.status, 2);
-        r = run(MXQ_EXPORT, {QStringLiteral("--db"), t.path(), QStringLiteral("--from"), QStringLiteral("1.3.2024"), out});
+        r = run(MXQ_EXPORT,
+                {QStringLiteral("--db"), t.path(), QStringLiteral("--from"), QStringLiteral("1.3.2024"), out});
         QCOMPARE(r.status, 2);
     }
 

@@ -18,9 +18,9 @@ namespace {
 // Every row of both entry tables with the names of its category, member and account, sorted.
 QStringList entries(TestDb& t) {
     QStringList out;
-    auto s = t.db().prepare(QStringLiteral(
-        "SELECT '收', s_date, f_name, s_jine, s_name, z_name, s_other FROM v_shouru UNION ALL "
-        "SELECT '支', s_date, f_name, s_jine, s_name, z_name, s_other FROM v_zhichu ORDER BY 2, 4"));
+    auto s = t.db().prepare(
+        QStringLiteral("SELECT '收', s_date, f_name, s_jine, s_name, z_name, s_other FROM v_shouru UNION ALL "
+                       "SELECT '支', s_date, f_name, s_jine, s_name, z_name, s_other FROM v_zhichu ORDER BY 2, 4"));
     while (s.next())
         out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                    .arg(s.text(0), s.text(1), s.text(2), s.money(3).toPlain(), s.text(4), s.text(5), s.text(6));
@@ -30,9 +30,9 @@ QStringList entries(TestDb& t) {
 // The whole content of the tables an import writes, to compare before and after.
 QString snapshot(TestDb& t) {
     QString out = entries(t).join(QLatin1Char('\n'));
-    for (const char* sql : {"SELECT COUNT(*) FROM s_fl_z", "SELECT COUNT(*) FROM s_fl_s",
-                            "SELECT COALESCE(SUM(z_yue),0) FROM s_zhanghu",
-                            "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'x_import%'"})
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM s_fl_z", "SELECT COUNT(*) FROM s_fl_s", "SELECT COALESCE(SUM(z_yue),0) FROM s_zhanghu",
+          "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'x_import%'"})
         out += QStringLiteral("|%1").arg(t.db().scalarInt(QString::fromLatin1(sql)));
     return out;
 }
@@ -142,7 +142,8 @@ private slots:
                   *plan.categoryByName(EntryKind::Expense, QStringLiteral("公交地铁")));
         tx.commit();
         QString next = fixtures::alipayNew();
-        next.replace(QStringLiteral("20240305"), QStringLiteral("20240405")).replace(QStringLiteral("20240306"), QStringLiteral("20240406"));
+        next.replace(QStringLiteral("20240305"), QStringLiteral("20240405"))
+            .replace(QStringLiteral("20240306"), QStringLiteral("20240406"));
         next.replace(QStringLiteral("20240309"), QStringLiteral("20240409"));
         const ImportPlan second = planImport(f.t.db(), readBillData(next.toUtf8()));
         QCOMPARE(second.categoryName(EntryKind::Expense, second.lines[0].categoryId), QStringLiteral("午餐"));
@@ -162,7 +163,8 @@ private slots:
         const ImportPlan plan = planImport(f.t.db(), readBillData(fixtures::qif().toUtf8()));
         QStringList cats;
         for (const PlanLine& l : plan.lines)
-            cats << (l.skip == SkipReason::None ? plan.categoryName(l.bill.kind, l.categoryId) : skipReasonTitle(l.skip));
+            cats << (l.skip == SkipReason::None ? plan.categoryName(l.bill.kind, l.categoryId)
+                                                : skipReasonTitle(l.skip));
         QCOMPARE(cats, QStringList({"买菜", "工资", "日用品", "服装鞋帽", "不计收支"}));
         runImport(f.t.db(), plan);
         QCOMPARE(f.t.db().scalarInt(QStringLiteral("SELECT SUM(s_jine) FROM s_zhichu")), yuan("145").units());

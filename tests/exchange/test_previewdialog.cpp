@@ -39,8 +39,7 @@ QStringList column(const PreviewModel* m, int col) {
 void selectRows(QTableView* t, const QList<int>& rows) {
     t->clearSelection();
     for (int r : rows)
-        t->selectionModel()->select(t->model()->index(r, 0),
-                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        t->selectionModel()->select(t->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void chooseCategory(QComboBox* combo, const QString& endsWith) {
@@ -125,7 +124,8 @@ private slots:
         Fixture f;
         const QByteArray csv = QByteArrayLiteral("when,what,value,who\n2024-01-02,lunch,-15.00,Shop\n");
         ImportPreviewDialog d(f.t.db(), readBillData(csv), QString());
-        QCOMPARE(column(d.model(), PreviewModel::Action).first(), QStringLiteral("跳过：无法读取（请先指定日期列和金额列）"));
+        QCOMPARE(column(d.model(), PreviewModel::Action).first(),
+                 QStringLiteral("跳过：无法读取（请先指定日期列和金额列）"));
         auto* day = d.findChild<QComboBox*>(QStringLiteral("mapDay"));
         auto* amount = d.findChild<QComboBox*>(QStringLiteral("mapAmount"));
         auto* party = d.findChild<QComboBox*>(QStringLiteral("mapParty"));
@@ -163,7 +163,7 @@ private slots:
         auto* search = bar->addButton(QStringLiteral("查询"), QStringLiteral("sSpeedButton6"));
         int searches = 0;
         QObject::connect(search, &QPushButton::clicked, [&] { ++searches; });
-        addImportButton(&page, ctx);
+        addImportButton(&page, ctx, QString());
 
         QTemporaryDir dir;
         const QString bad = dir.filePath(QStringLiteral("bad.csv"));
