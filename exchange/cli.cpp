@@ -18,6 +18,13 @@ std::unique_ptr<store::Database> openDatabase(const QString& path) {
     return store::Database::open(path, store::appsettings::databasePassword(settings));
 }
 
+QCommandLineOption databaseOption() {
+    return QCommandLineOption(QStringLiteral("db"),
+                              QStringLiteral("数据库文件 mxq.dll，密码读自同一文件夹中的 sys_set.ini / the database "
+                                             "file; its key is read from sys_set.ini beside it"),
+                              QStringLiteral("FILE"));
+}
+
 QTextStream& out() {
     static QTextStream s(stdout);
     return s;

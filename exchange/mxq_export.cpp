@@ -20,10 +20,7 @@ int main(int argc, char** argv) {
         "Exports the book to .xlsx (a sheet per kind of record; amounts as numbers with two decimals, days as "
         "dates) or CSV (UTF-8 with BOM; further tables go to \"NAME-SHEET.csv\")."));
     p.addHelpOption();
-    QCommandLineOption db(QStringLiteral("db"),
-                          QStringLiteral("数据库文件 mxq.dll，密码读自同一文件夹中的 sys_set.ini / the database file; "
-                                         "its key is read from sys_set.ini beside it"),
-                          QStringLiteral("FILE"));
+    const QCommandLineOption db = cli::databaseOption();
     QCommandLineOption what(
         QStringLiteral("what"),
         QStringLiteral("导出内容 / what to export: entries 收入和支出, transfers 转账, loans 借出、借入"

@@ -13,11 +13,18 @@ using namespace exchange;
 
 namespace {
 
-std::optional<qint64> idByName(const QList<store::NamedId>& list, const QString& name) {
+// The id of the entry named by the option, when it is set; false when no entry has that name.
+bool pickByName(const QCommandLineParser& p, const QCommandLineOption& option, const QList<store::NamedId>& list,
+                const char* what, qint64& id) {
+    if (!p.isSet(option))
+        return true;
     for (const store::NamedId& e : list)
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
-            return e.id;
-    return std::nullopt;
+        if (e.name.compare(p.value(option), Qt::CaseInsensitive) == 0) {
+            id = e.id;
+            return true;
+        }
+    cli::err() << "mxq-import: 没有名为“" << p.value(option) << "”的" << what << "\n";
+    return false;
 }
 
 } // namespace
@@ -34,10 +41,7 @@ int main(int argc, char** argv) {
         "退出码 / exit status: 0 已提交（--dry-run：可以导入）/ committed (--dry-run: would import), "
         "1 失败 / failed, 2 参数错误 / bad arguments."));
     p.addHelpOption();
-    QCommandLineOption db(QStringLiteral("db"),
-                          QStringLiteral("数据库文件 mxq.dll，密码读自同一文件夹中的 sys_set.ini / the database file; "
-                                         "its key is read from sys_set.ini beside it"),
-                          QStringLiteral("FILE"));
+    const QCommandLineOption db = cli::databaseOption();
     QCommandLineOption account(QStringLiteral("account"),
                                QStringLiteral("记入的账户名称；缺省时用名称与账单付款方式相符的账户，否则第一个账户 / "
                                               "account to book into; default: the one named like the bill's "
@@ -65,22 +69,9 @@ int main(int argc, char** argv) {
         auto database = cli::openDatabase(p.value(db));
         const Bill bill = readBill(p.positionalArguments().first());
         ImportPlan plan = planImport(*database, bill, p.value(member));
-        if (p.isSet(account)) {
-            const auto id = idByName(store::accountNames(*database), p.value(account));
-            if (!id) {
-                cli::err() << "mxq-import: 没有名为“" << p.value(account) << "”的账户 / no such account\n";
-                return 2;
-            }
-            plan.accountId = *id;
-        }
-        if (p.isSet(member)) {
-            const auto id = idByName(store::memberNames(*database), p.value(member));
-            if (!id) {
-                cli::err() << "mxq-import: 没有名为“" << p.value(member) << "”的成员 / no such member\n";
-                return 2;
-            }
-            plan.memberId = *id;
-        }
+        if (!pickByName(p, account, store::accountNames(*database), "账户 / no such account", plan.accountId) ||
+            !pickByName(p, member, store::memberNames(*database), "成员 / no such member", plan.memberId))
+            return 2;
         cli::out() << sourceTitle(bill.source) << "\n";
         for (const PlanLine& l : plan.lines) {
             if (l.skip == SkipReason::Unreadable)

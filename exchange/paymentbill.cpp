@@ -168,9 +168,9 @@ Bill readPaymentBill(const QList<CsvRecord>& records, HeaderAt at) {
             line.problem = QStringLiteral("第 %1 行：金额“%2”无法识别").arg(rec.line).arg(cell(amountCol));
         } else {
             line.amount = *amount;
-            if (kind == QLatin1String("收入")) {
+            if (kind == QStringLiteral("收入")) {
                 line.kind = store::EntryKind::Income;
-            } else if (kind == QLatin1String("支出")) {
+            } else if (kind == QStringLiteral("支出")) {
                 line.kind = store::EntryKind::Expense;
             } else {
                 line.state = LineState::Neutral;

@@ -1,13 +1,13 @@
 #include "tablesink.h"
 
 #include "csvreader.h"
+#include "xlsxwriterlib.h"
 
 #include "store/day.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <xlsxwriter.h>
 
 namespace exchange {
 
@@ -92,41 +92,41 @@ private:
 
 class XlsxSink : public TableSink {
 public:
-    explicit XlsxSink(const QString& path) : path_(path), tmpPath_(path + QStringLiteral(".part")) {
+    explicit XlsxSink(const QString& path) : lib_(xlsxWriter()), path_(path), tmpPath_(path + QStringLiteral(".part")) {
         // Constant memory: rows go to disk as they come, so a book of a million rows fits.
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         tmpDir_ = QDir::tempPath().toLocal8Bit();
         options.tmpdir = tmpDir_.data();
         const QByteArray local = QFile::encodeName(tmpPath_);
-        book_ = workbook_new_opt(local.constData(), &options);
+        book_ = lib_.workbookNewOpt(local.constData(), &options);
         if (!book_)
             throw ExportError(QStringLiteral("无法创建文件“%1”。").arg(path));
-        money_ = workbook_add_format(book_);
-        format_set_num_format(money_, "0.00");
-        day_ = workbook_add_format(book_);
-        format_set_num_format(day_, "yyyy-mm-dd");
-        title_ = workbook_add_format(book_);
-        format_set_bold(title_);
+        money_ = lib_.addFormat(book_);
+        lib_.setNumFormat(money_, "0.00");
+        day_ = lib_.addFormat(book_);
+        lib_.setNumFormat(day_, "yyyy-mm-dd");
+        title_ = lib_.addFormat(book_);
+        lib_.setBold(title_);
     }
     ~XlsxSink() override {
         if (book_) {
-            workbook_close(book_);
+            lib_.close(book_);
             QFile::remove(tmpPath_);
         }
     }
 
     void beginSheet(const QString& name, const QList<ExportColumn>& columns) override {
         const QByteArray n = name.left(31).toUtf8();
-        sheet_ = workbook_add_worksheet(book_, n.constData());
+        sheet_ = lib_.addWorksheet(book_, n.constData());
         if (!sheet_)
             throw ExportError(QStringLiteral("无法创建工作表“%1”。").arg(name));
         columns_ = columns;
         row_ = 0;
         for (int c = 0; c < columns.size(); ++c) {
-            worksheet_set_column(sheet_, c, c, columns[c].width, nullptr);
+            lib_.setColumn(sheet_, c, c, columns[c].width, nullptr);
             const QByteArray t = columns[c].title.toUtf8();
-            worksheet_write_string(sheet_, 0, c, t.constData(), title_);
+            lib_.writeString(sheet_, 0, c, t.constData(), title_);
         }
         ++row_;
     }
@@ -140,19 +140,19 @@ public:
             case CellType::Text:
                 if (!cell.text.isEmpty()) {
                     const QByteArray t = cell.text.toUtf8();
-                    worksheet_write_string(sheet_, row_, c, t.constData(), nullptr);
+                    lib_.writeString(sheet_, row_, c, t.constData(), nullptr);
                 }
                 break;
             case CellType::Integer:
-                worksheet_write_number(sheet_, row_, c, double(cell.integer), nullptr);
+                lib_.writeNumber(sheet_, row_, c, double(cell.integer), nullptr);
                 break;
             case CellType::Money:
                 // The sheet stores numbers as binary floating point; the exact amount becomes one only here.
-                worksheet_write_number(sheet_, row_, c, double(cell.money.units()) / store::Money::Scale, money_);
+                lib_.writeNumber(sheet_, row_, c, double(cell.money.units()) / store::Money::Scale, money_);
                 break;
             case CellType::Day: {
                 lxw_datetime dt{cell.day.year(), cell.day.month(), cell.day.day(), 0, 0, 0.0};
-                worksheet_write_datetime(sheet_, row_, c, &dt, day_);
+                lib_.writeDatetime(sheet_, row_, c, &dt, day_);
                 break;
             }
             }
@@ -161,11 +161,11 @@ public:
     }
 
     void finish() override {
-        const lxw_error err = workbook_close(book_);
+        const lxw_error err = lib_.close(book_);
         book_ = nullptr;
         if (err != LXW_NO_ERROR) {
             QFile::remove(tmpPath_);
-            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(path_, QString::fromUtf8(lxw_strerror(err))));
+            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(path_, QString::fromUtf8(lib_.strerror(err))));
         }
         QFile::remove(path_);
         if (!QFile::rename(tmpPath_, path_)) {
@@ -175,6 +175,7 @@ public:
     }
 
 private:
+    const XlsxWriterLib& lib_;
     QString path_;
     QString tmpPath_;
     QByteArray tmpDir_;

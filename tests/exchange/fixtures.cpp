@@ -1,8 +1,9 @@
 #include "fixtures.h"
 
+#include "exchange/xlsxwriterlib.h"
+
 #include <QFile>
 #include <QTemporaryDir>
-#include <xlsxwriter.h>
 
 namespace fixtures {
 
@@ -103,25 +104,26 @@ QString wechatCsv() {
 QByteArray wechatXlsx() {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("wechat.xlsx")));
-    lxw_workbook* book = workbook_new(path.constData());
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
-    lxw_format* day = workbook_add_format(book);
-    format_set_num_format(day, "yyyy-mm-dd hh:mm:ss");
+    const exchange::XlsxWriterLib& x = exchange::xlsxWriter();
+    lxw_workbook* book = x.workbookNew(path.constData());
+    lxw_worksheet* sheet = x.addWorksheet(book, "Sheet1");
+    lxw_format* day = x.addFormat(book);
+    x.setNumFormat(day, "yyyy-mm-dd hh:mm:ss");
     int r = 0;
     for (const char* l : WeChatPreamble)
-        worksheet_write_string(sheet, r++, 0, l, nullptr);
+        x.writeString(sheet, r++, 0, l, nullptr);
     for (const auto& row : WeChatRows) {
         for (int c = 0; c < 11; ++c) {
             if (r == 14 && c == 0) { // the first line's time as a spreadsheet day
                 lxw_datetime dt{2024, 5, 2, 12, 0, 0};
-                worksheet_write_datetime(sheet, r, c, &dt, day);
+                x.writeDatetime(sheet, r, c, &dt, day);
             } else {
-                worksheet_write_string(sheet, r, c, row[c], nullptr);
+                x.writeString(sheet, r, c, row[c], nullptr);
             }
         }
         ++r;
     }
-    workbook_close(book);
+    x.close(book);
     QFile f(QFile::decodeName(path));
     f.open(QIODevice::ReadOnly);
     return f.readAll();
