@@ -68,7 +68,7 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(22);
     table_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {48, 86, 44, 80, 130, 180, 80, 80};
+    const int widths[] = {44, 80, 40, 72, 110, 150, 70, 70};
     for (int c = 0; c < 8; ++c)
         table_->setColumnWidth(c, widths[c]);
     layout->addWidget(table_, 1);
