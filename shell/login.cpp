@@ -166,6 +166,8 @@ void TF_login::tryLogin() {
     });
 }
 
+QString TF_login::memberName() const { return sComboBox1_->currentText(); }
+
 bool TF_login::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);

@@ -25,6 +25,8 @@ public:
 
     // LoginSucceeded: set once a password matched; never goes back to false.
     bool loginSucceeded() const { return succeeded_; }
+    // The member chosen in the window: after a successful login, who is logged in.
+    QString memberName() const;
 
     // A click on Label3 or Enter in Edit1.
     void tryLogin();

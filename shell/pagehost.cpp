@@ -1,5 +1,7 @@
 #include "pagehost.h"
 
+#include "listactions.h"
+
 #include "ui/appcontext.h"
 #include "ui/pageregistry.h"
 
@@ -34,6 +36,7 @@ void PageHost::changePage(const QString& className, bool bookkeeping, bool plann
     if (page) {
         page->hide();
         page->setProperty(PageClassProperty, className);
+        addExchangeActions(className, page, ctx_);
     }
     ctx_.currentPage = page;
     ShowPage(bookkeeping, planning);

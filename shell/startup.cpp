@@ -1,4 +1,6 @@
 #include "startup.h"
+
+#include "listactions.h"
 #include "login.h"
 #include "mainwindow.h"
 #include "pages.h"
@@ -60,13 +62,16 @@ int runProgram(QApplication& app) {
     }
 
     KeychainPasswordStore passwords;
+    QString member;
     {
         TF_login login(*db, passwords);
         login.exec();
         if (!login.loginSucceeded())
             return 0;
+        member = login.memberName();
     }
 
+    setImportMember(member);
     ui::AppContext ctx(*db, settings);
     ui::PageRegistry registry;
     registerAllPages(registry);

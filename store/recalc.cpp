@@ -1,13 +1,19 @@
 #include "recalc.h"
 #include "database.h"
 
+#include <optional>
+#include <sqlite3.h>
+
 namespace store {
 
 void RecalcAccountBalances(Database& db) {
     // Each sum reads one covering index range per account (see schema.sql). The entry views join
     // outward on keys, so they return every entry exactly once: summing the tables is the same sum
     // and spares the joins.
-    Transaction tx(db);
+    // Inside the caller's transaction (an import) the recomputation is part of it.
+    std::optional<Transaction> tx;
+    if (sqlite3_get_autocommit(db.handle()))
+        tx.emplace(db);
     db.execScript(QStringLiteral(R"(
 UPDATE s_zhanghu SET
   z_shouru = COALESCE((SELECT SUM(s_jine) FROM s_shouru WHERE s_zhanghuid = s_zhanghu.id), 0),
@@ -21,7 +27,8 @@ UPDATE s_zhanghu SET
 UPDATE s_zhanghu SET z_jie = z_jieru - z_jiechu, z_huan = z_huanc - z_huanr, z_zhuangzhang = z_zhuanr - z_zhuanc;
 UPDATE s_zhanghu SET z_yue = z_zero + z_shouru - z_zhichu + z_jie + z_huan + z_zhuangzhang;
 )"));
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 } // namespace store

@@ -1,0 +1,122 @@
+// bench-exchange BOOK [RUNS]: times the import of a made-up 100,000-line Alipay bill (reading and
+// the preview's plan, then the import into a new household) and the export of the book at BOOK to
+// one .xlsx, and prints one table row each with the process's peak resident memory.
+#include "timing.h"
+
+#include "exchange/billreader.h"
+#include "exchange/bookexport.h"
+#include "exchange/importer.h"
+#include "exchange/tablesink.h"
+#include "exchange/textdecode.h"
+#include "store/database.h"
+#include "store/startingdb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int BillLines = 100000;
+
+// A bill in Alipay's current layout, in GB18030, with lines of every kind the import meets.
+QByteArray alipayBill() {
+    static const char* const parties[] = {"示例便利店", "示例面馆", "示例超市", "示例地铁", "示例加油站", "示例书店"};
+    QString text =
+        QStringLiteral("导出信息：\n共%1笔记录\n------------------------电子客户回单------------------------\n"
+                       "交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,交易订单号,"
+                       "商家订单号,备注,\n")
+            .arg(BillLines);
+    const QDate start(2020, 1, 1);
+    for (int i = 0; i < BillLines; ++i) {
+        const QString day = start.addDays(i / 60).toString(Qt::ISODate);
+        const bool income = i % 17 == 0;
+        const bool neutral = i % 23 == 0;
+        const bool closed = i % 31 == 0;
+        text += QStringLiteral("%1 %2:%3:00,日常,%4,,商品%5,%6,%7.%8,招商银行储蓄卡(0000),%9\t,2020%10\t,\t,,\n")
+                    .arg(day)
+                    .arg(8 + i % 12, 2, 10, QLatin1Char('0'))
+                    .arg(i % 60, 2, 10, QLatin1Char('0'))
+                    .arg(QString::fromUtf8(parties[i % 6]))
+                    .arg(i)
+                    .arg(neutral  ? QStringLiteral("不计收支")
+                         : income ? QStringLiteral("收入")
+                                  : QStringLiteral("支出"))
+                    .arg(1 + i % 300)
+                    .arg(i % 100, 2, 10, QLatin1Char('0'))
+                    .arg(closed ? QStringLiteral("交易关闭") : QStringLiteral("交易成功"))
+                    .arg(i, 12, 10, QLatin1Char('0'));
+    }
+    return exchange::encodeGb18030(text);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: bench-exchange BOOK [RUNS]\n");
+        return 2;
+    }
+    const QString book = args[1];
+    const int runs = args.size() > 2 ? args[2].toInt() : 3;
+    const QString key = QStringLiteral("wobtan");
+    try {
+        QTemporaryDir dir;
+        const QString billPath = dir.filePath(QStringLiteral("alipay.csv"));
+        {
+            QFile f(billPath);
+            if (!f.open(QIODevice::WriteOnly) || f.write(alipayBill()) < 0)
+                throw std::runtime_error("cannot write the bill");
+        }
+        QList<bench::Timing> rows;
+        int households = 0;
+        auto freshHousehold = [&] {
+            const QString path = dir.filePath(QStringLiteral("h%1.dll").arg(households++));
+            store::createStartingDatabase(path, key);
+            return store::Database::open(path, key);
+        };
+        {
+            auto db = freshHousehold();
+            rows << bench::measure(QStringLiteral("preview of a 100,000-line Alipay bill (read, recognise, plan)"),
+                                   runs, [&] { exchange::planImport(*db, exchange::readBill(billPath)); });
+        }
+        int imported = 0;
+        rows << bench::measure(
+            QStringLiteral("import of a 100,000-line Alipay bill into a new household (read, plan, write, commit)"),
+            runs,
+            [&] {
+                auto db = freshHousehold();
+                imported = exchange::runImport(*db, exchange::planImport(*db, exchange::readBill(billPath))).imported;
+            },
+            false);
+        qint64 exported = 0;
+        {
+            auto db = store::Database::open(book, key);
+            const QString out = dir.filePath(QStringLiteral("book.xlsx"));
+            rows << bench::measure(
+                QStringLiteral("export of the whole book to one .xlsx"), 1,
+                [&] {
+                    auto sink = exchange::openSink(out);
+                    exported = exchange::exportBook(*db, exchange::BookPart::All, {}, *sink);
+                    sink->finish();
+                    QFile::remove(out);
+                },
+                false);
+        }
+        std::printf(
+            "\nexchange (%d bill lines, %d imported; book %s, %lld rows exported), peak resident memory %.0f MiB\n\n",
+            BillLines, imported, qPrintable(book), static_cast<long long>(exported), bench::peakResidentMiB());
+        std::printf("| operation | median ms | min ms | max ms | CPU ms |\n|---|---:|---:|---:|---:|\n");
+        for (const bench::Timing& t : rows)
+            std::printf("| %s | %.0f | %.0f | %.0f | %.0f |\n", qPrintable(t.name), t.median, t.min, t.max,
+                        t.cpuMedian);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench-exchange: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "billfields.h"
+
+#include "store/day.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace exchange {
+
+QString cleanCell(const QString& cell) {
+    const QString t = cell.trimmed();
+    return t == QLatin1String("/") ? QString() : t;
+}
+
+QDate parseDay(const QString& raw) {
+    const QString text = raw.trimmed();
+    static const QRegularExpression separated(
+        QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})(?:[ T]+\d{1,2}:\d{1,2}(?::\d{1,2}(?:\.\d+)?)?)?$)"));
+    static const QRegularExpression compact(
+        QStringLiteral(R"(^(\d{4})(\d{2})(\d{2})(?:[ T]*\d{2}:?\d{2}(?::?\d{2})?)?$)"));
+    static const QRegularExpression serial(QStringLiteral(R"(^(\d{5})(?:\.\d+)?$)"));
+    for (const QRegularExpression* re : {&separated, &compact}) {
+        const auto m = re->match(text);
+        if (m.hasMatch())
+            return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    }
+    const auto m = serial.match(text);
+    if (m.hasMatch())
+        return QDate(1899, 12, 30).addDays(m.captured(1).toLongLong());
+    return {};
+}
+
+std::optional<store::Money> parseAmount(const QString& raw) {
+    QString t = raw.trimmed();
+    t.remove(QChar(0x00A5)).remove(QChar(0xFFE5)).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    if (t.isEmpty())
+        return std::nullopt;
+    return store::Money::parse(t);
+}
+
+int findColumn(const QStringList& header, const QStringList& names) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QString& name : names) {
+            for (int i = 0; i < header.size(); ++i) {
+                const QString h = header[i].trimmed();
+                if (pass == 0 ? h.compare(name, Qt::CaseInsensitive) == 0 : h.contains(name, Qt::CaseInsensitive))
+                    return i;
+            }
+        }
+    }
+    return -1;
+}
+
+QString lineHash(const QDate& day, store::Money amount, const QString& counterparty, int occurrence) {
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(store::dayText(day))
+                            .arg(amount.units())
+                            .arg(counterparty.trimmed().toLower())
+                            .arg(occurrence);
+    return QStringLiteral("h:") +
+           QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(24));
+}
+
+void assignHashRefs(QList<BillLine>& lines) {
+    QHash<QString, int> seen;
+    for (BillLine& l : lines) {
+        if (!l.ref.isEmpty() || l.state == LineState::Unreadable)
+            continue;
+        const QString base = QStringLiteral("%1|%2|%3|%4")
+                                 .arg(store::dayText(l.day))
+                                 .arg(l.amount.units())
+                                 .arg(l.kind == store::EntryKind::Income ? 1 : 0)
+                                 .arg(l.counterparty.trimmed().toLower());
+        const int n = ++seen[base];
+        const store::Money signedAmount = l.kind == store::EntryKind::Income ? l.amount : -l.amount;
+        l.ref = lineHash(l.day, signedAmount, l.counterparty, n);
+    }
+}
+
+QString sourceTitle(Source s) {
+    switch (s) {
+    case Source::Alipay:
+        return QStringLiteral("支付宝账单");
+    case Source::WeChat:
+        return QStringLiteral("微信支付账单");
+    case Source::Qif:
+        return QStringLiteral("QIF 文件");
+    case Source::GenericCsv:
+        break;
+    }
+    return QStringLiteral("CSV 文件");
+}
+
+QString sourceKey(Source s) {
+    switch (s) {
+    case Source::Alipay:
+        return QStringLiteral("alipay");
+    case Source::WeChat:
+        return QStringLiteral("wechat");
+    case Source::Qif:
+        return QStringLiteral("qif");
+    case Source::GenericCsv:
+        break;
+    }
+    return QStringLiteral("csv");
+}
+
+} // namespace exchange

@@ -1,0 +1,60 @@
+#include "billreader.h"
+
+#include "csvreader.h"
+#include "genericcsv.h"
+#include "paymentbill.h"
+#include "qif.h"
+#include "textdecode.h"
+#include "xlsxreader.h"
+
+#include <QBuffer>
+#include <QFile>
+
+namespace exchange {
+
+namespace {
+ImportError unknownFile() {
+    return ImportError(QStringLiteral("无法识别此文件：它不是支付宝或微信支付账单，也不是 CSV 或 QIF 文件。"));
+}
+} // namespace
+
+Bill readBillData(const QByteArray& data) {
+    if (looksLikeZip(data)) {
+        QByteArray copy = data;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        const QList<CsvRecord> rows = readXlsx(&buffer);
+        const auto header = findPaymentHeader(rows);
+        if (!header)
+            throw ImportError(QStringLiteral(
+                "这个 Excel 文件不是微信支付账单：找不到“交易时间、交易类型、交易对方、金额(元)”等列。"));
+        return readPaymentBill(rows, *header);
+    }
+    if (data.contains('\0'))
+        throw unknownFile();
+    const QString text = decodeText(data);
+    if (text.trimmed().isEmpty())
+        throw ImportError(QStringLiteral("文件是空的。"));
+    if (looksLikeQif(text))
+        return readQif(text);
+    const QList<CsvRecord> commaRecords = readCsv(text, QLatin1Char(','));
+    if (const auto header = findPaymentHeader(commaRecords))
+        return readPaymentBill(commaRecords, *header);
+    const QChar delimiter = guessDelimiter(text);
+    const QList<CsvRecord> records = delimiter == QLatin1Char(',') ? commaRecords : readCsv(text, delimiter);
+    bool table = false;
+    for (const CsvRecord& r : records)
+        table = table || r.cells.size() > 1;
+    if (!table)
+        throw unknownFile();
+    return readGenericCsv(records);
+}
+
+Bill readBill(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ImportError(QStringLiteral("无法打开文件“%1”：%2").arg(path, f.errorString()));
+    return readBillData(f.readAll());
+}
+
+} // namespace exchange

@@ -1,0 +1,178 @@
+#include "bookexport.h"
+
+#include "tablesink.h"
+
+#include "store/database.h"
+#include "store/recalc.h"
+
+namespace exchange {
+
+namespace {
+
+struct Table {
+    QString sheet;
+    QList<ExportColumn> columns;
+    QString sql; // may use :from and :to
+};
+
+ExportColumn text(const char* t, int w = 14) {
+    return {QString::fromUtf8(t), CellType::Text, w};
+}
+ExportColumn money(const char* t) {
+    return {QString::fromUtf8(t), CellType::Money, 12};
+}
+ExportColumn day(const char* t) {
+    return {QString::fromUtf8(t), CellType::Day, 12};
+}
+
+Table entries(bool income) {
+    return {income ? QStringLiteral("收入") : QStringLiteral("支出"),
+            {day("日期"), text("大类"), text("小类"), money("金额"), text(income ? "收款人" : "付款人"), text("账户"),
+             text("备注", 40)},
+            QStringLiteral("SELECT s_date, dlname, f_name, s_jine, s_name, z_name, s_other FROM %1 "
+                           "WHERE s_date BETWEEN :from AND :to ORDER BY s_date, id")
+                .arg(income ? QLatin1String("v_shouru") : QLatin1String("v_zhichu"))};
+}
+
+Table transfers() {
+    return {QStringLiteral("转账"),
+            {day("日期"), money("金额"), text("转出账户"), text("转入账户"), text("备注", 40)},
+            QStringLiteral("SELECT t.zdate, t.zxmoney, a.z_name, b.z_name, t.other FROM s_zhanghuzz t "
+                           "LEFT JOIN s_zhanghu a ON a.id = t.zh1 LEFT JOIN s_zhanghu b ON b.id = t.zh2 "
+                           "WHERE t.zdate BETWEEN :from AND :to ORDER BY t.zdate, t.id")};
+}
+
+Table loans(bool lent) {
+    return {
+        lent ? QStringLiteral("借出") : QStringLiteral("借入"),
+        {day("借款日期"), text("账户"), money("借款金额"), money("还款金额"), money("剩余金额"), day("预还款日期"),
+         text(lent ? "借给谁" : "向谁借"), text(lent ? "放款人" : "借款人"), text("备注", 40)},
+        QStringLiteral("SELECT j.j_date, a.z_name, j.j_chuMoney, j.j_ruMoney, j.j_yuMoney, j.j_shoudate, j.j_jiege, "
+                       "u.s_name, j.j_other FROM %1 j LEFT JOIN s_zhanghu a ON a.id = j.z_id "
+                       "LEFT JOIN s_user u ON u.id = j.j_jiekuanren "
+                       "WHERE j.j_date BETWEEN :from AND :to ORDER BY j.j_date, j.id")
+            .arg(lent ? QLatin1String("s_jie_c") : QLatin1String("s_jie_r"))};
+}
+
+Table repayments(bool lent) {
+    return {lent ? QStringLiteral("借出还款") : QStringLiteral("借入还款"),
+            {day("还款日期"), text(lent ? "借给谁" : "向谁借"), money("还款金额"), text("还款人"), text("账户"),
+             text("备注", 40)},
+            QStringLiteral("SELECT h.h_date, j.j_jiege, h.h_jine, h.h_name, a.z_name, h.h_other FROM %1 h "
+                           "LEFT JOIN %2 j ON j.id = h.h_jid LEFT JOIN s_zhanghu a ON a.id = h.h_zid "
+                           "WHERE h.h_date BETWEEN :from AND :to ORDER BY h.h_date, h.id")
+                .arg(lent ? QLatin1String("s_jie_c_h") : QLatin1String("s_jie_r_h"),
+                     lent ? QLatin1String("s_jie_c") : QLatin1String("s_jie_r"))};
+}
+
+Table accounts() {
+    return {QStringLiteral("账户"),
+            {text("账户名称"), money("初始金额"), money("收入"), money("支出"), money("借款"), money("还款"),
+             money("转账"), money("余额"), text("备注", 30)},
+            QStringLiteral("SELECT z_name, z_zero, z_shouru, z_zhichu, z_jie, z_huan, z_zhuangzhang, z_yue, z_other "
+                           "FROM s_zhanghu ORDER BY id")};
+}
+
+Table budgets() {
+    return {QStringLiteral("预算"),
+            {text("大类名称"), money("预算消费金额")},
+            QStringLiteral("SELECT c.f_name, y.y_money FROM s_yushuan y JOIN s_fl_z c ON c.id = y.f_id ORDER BY c.id")};
+}
+
+Table plans(bool income) {
+    return {income ? QStringLiteral("收入计划") : QStringLiteral("支出计划"),
+            {text("计划名称", 20), day("开始时间"), day("结束时间"), money("计划金额"), text("备注", 30)},
+            QStringLiteral("SELECT j_name, j_sdate, j_edate, j_jine, j_other FROM %1 "
+                           "WHERE j_edate >= :from AND j_sdate <= :to ORDER BY j_sdate, id")
+                .arg(income ? QLatin1String("s_jihua_s") : QLatin1String("s_jihua_z"))};
+}
+
+QList<Table> tablesOf(BookPart part) {
+    switch (part) {
+    case BookPart::Entries:
+        return {entries(true), entries(false)};
+    case BookPart::Transfers:
+        return {transfers()};
+    case BookPart::Loans:
+        return {loans(true), loans(false), repayments(true), repayments(false)};
+    case BookPart::Accounts:
+        return {accounts()};
+    case BookPart::Budgets:
+        return {budgets()};
+    case BookPart::Plans:
+        return {plans(true), plans(false)};
+    case BookPart::All:
+        break;
+    }
+    QList<Table> all;
+    for (BookPart p : {BookPart::Entries, BookPart::Transfers, BookPart::Loans, BookPart::Accounts, BookPart::Budgets,
+                       BookPart::Plans})
+        all += tablesOf(p);
+    return all;
+}
+
+const char* const PartNames[] = {"entries", "transfers", "loans", "accounts", "budgets", "plans", "all"};
+
+} // namespace
+
+QStringList bookPartNames() {
+    QStringList names;
+    for (const char* n : PartNames)
+        names << QLatin1String(n);
+    return names;
+}
+
+std::optional<BookPart> bookPartFromName(const QString& name) {
+    const int i = bookPartNames().indexOf(name.toLower());
+    if (i < 0)
+        return std::nullopt;
+    return static_cast<BookPart>(i);
+}
+
+qint64 exportBook(store::Database& db, BookPart part, const DayRange& range, TableSink& sink,
+                  const std::function<void(qint64)>& progress) {
+    if (part == BookPart::Accounts || part == BookPart::All)
+        store::RecalcAccountBalances(db);
+    const QString from = range.from.isValid() ? range.from.toString(Qt::ISODate) : QStringLiteral("0000-01-01");
+    const QString to = range.to.isValid() ? range.to.toString(Qt::ISODate) : QStringLiteral("9999-12-31");
+    qint64 rows = 0;
+    for (const Table& t : tablesOf(part)) {
+        sink.beginSheet(t.sheet, t.columns);
+        auto s = db.prepare(t.sql);
+        if (t.sql.contains(QLatin1String(":from")))
+            s.bind(":from", from).bind(":to", to);
+        QList<Cell> cells;
+        cells.reserve(t.columns.size());
+        while (s.next()) {
+            cells.clear();
+            for (int c = 0; c < t.columns.size(); ++c) {
+                if (s.isNull(c)) {
+                    cells << Cell::empty();
+                    continue;
+                }
+                switch (t.columns[c].type) {
+                case CellType::Money:
+                    cells << Cell::ofMoney(s.money(c));
+                    break;
+                case CellType::Day: {
+                    const QDate d = s.day(c);
+                    cells << (d.isValid() ? Cell::ofDay(d) : Cell::ofText(s.text(c)));
+                    break;
+                }
+                case CellType::Integer:
+                    cells << Cell::ofInteger(s.integer(c));
+                    break;
+                case CellType::Text:
+                    cells << Cell::ofText(s.text(c));
+                    break;
+                }
+            }
+            sink.addRow(cells);
+            if (++rows % 5000 == 0 && progress)
+                progress(rows);
+        }
+    }
+    return rows;
+}
+
+} // namespace exchange

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QString>
+#include <QTextStream>
+#include <memory>
+
+namespace store {
+class Database;
+}
+
+namespace exchange::cli {
+
+// Opens the database file with the key from sys_set.ini beside it, as the program does.
+std::unique_ptr<store::Database> openDatabase(const QString& path);
+
+// --db FILE, the same for both tools.
+QCommandLineOption databaseOption();
+
+// Standard output and error as UTF-8 text.
+QTextStream& out();
+QTextStream& err();
+
+} // namespace exchange::cli

@@ -1,0 +1,95 @@
+#include "exportbutton.h"
+
+#include "bookexport.h"
+#include "filechooser.h"
+#include "gridexport.h"
+#include "tablesink.h"
+
+#include "store/day.h"
+#include "ui/appcontext.h"
+#include "ui/datagrid.h"
+#include "ui/guard.h"
+#include "ui/messages.h"
+#include "ui/toolbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPushButton>
+
+namespace exchange {
+
+namespace {
+
+const QString& fileFilter() {
+    static const QString f = QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（UTF-8） (*.csv)");
+    return f;
+}
+
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void exportCurrentList(QWidget* page, const QString& name) {
+    auto* grid = page->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
+    if (!grid)
+        return;
+    ui::guard(page, [&] {
+        const QString path = chooseFileToSave(
+            page, QStringLiteral("导出当前列表"),
+            name + QLatin1Char('-') + store::dayText(store::Clock::today()) + QStringLiteral(".xlsx"), fileFilter());
+        if (path.isEmpty())
+            return;
+        {
+            BusyCursor busy;
+            exportGridToFile(*grid, name, path);
+        }
+        ui::msg::info(page, QStringLiteral("已导出 %1 行到“%2”。").arg(grid->rowCount()).arg(path));
+    });
+}
+
+void exportWholeBook(QWidget* page, ui::AppContext& ctx) {
+    ui::guard(page, [&] {
+        const QString path =
+            chooseFileToSave(page, QStringLiteral("导出全部账目"),
+                             QStringLiteral("栎栎账本-%1.xlsx").arg(store::dayText(store::Clock::today())),
+                             QStringLiteral("Excel 工作簿 (*.xlsx)"));
+        if (path.isEmpty())
+            return;
+        if (!isXlsxPath(path)) {
+            ui::msg::info(page, QStringLiteral("全部账目只能导出为 Excel 工作簿（.xlsx）。"));
+            return;
+        }
+        qint64 rows = 0;
+        {
+            BusyCursor busy;
+            auto sink = openSink(path);
+            rows = exportBook(ctx.db, BookPart::All, {}, *sink);
+            sink->finish();
+        }
+        ui::msg::info(page, QStringLiteral("已导出全部账目（%1 行）到“%2”。").arg(rows).arg(path));
+    });
+}
+
+void addExportButton(QWidget* page, ui::AppContext& ctx, const QString& name) {
+    auto* toolbar = page->findChild<ui::Toolbar*>(QStringLiteral("sPanel4"));
+    auto* grid = page->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
+    if (!toolbar || !grid)
+        return;
+    QPushButton* button = toolbar->addButton(QStringLiteral("导出"), QStringLiteral("exportButton"));
+    auto* menu = new QMenu(button);
+    QAction* list = menu->addAction(QStringLiteral("导出当前列表…"));
+    list->setObjectName(QStringLiteral("exportListAction"));
+    QAction* book = menu->addAction(QStringLiteral("导出全部账目…"));
+    book->setObjectName(QStringLiteral("exportBookAction"));
+    QObject::connect(list, &QAction::triggered, page, [page, name] { exportCurrentList(page, name); });
+    QObject::connect(book, &QAction::triggered, page, [page, &ctx] { exportWholeBook(page, ctx); });
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+}
+
+} // namespace exchange

@@ -1,0 +1,293 @@
+#include "importer.h"
+
+#include "exchangeschema.h"
+#include "importrules.h"
+
+#include "store/database.h"
+#include "store/day.h"
+#include "store/lookups.h"
+#include "store/recalc.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace exchange {
+
+namespace {
+
+// The entry dialogs accept notes of at most 80 characters; imported notes keep to the same.
+constexpr int NoteLength = 80;
+
+QList<SubCategory> loadSubCategories(store::Database& db, store::EntryKind kind) {
+    const QString table = QLatin1String(store::tablesOf(kind).categories);
+    auto s = db.prepare(QStringLiteral("SELECT c.id, c.f_name, p.f_name FROM %1 c LEFT JOIN %1 p ON p.id = c.f_id "
+                                       "WHERE c.f_id <> 0 ORDER BY c.id")
+                            .arg(table));
+    QList<SubCategory> list;
+    while (s.next())
+        list << SubCategory{s.integer(0), s.text(1), s.text(2)};
+    return list;
+}
+
+SkipReason reasonOf(LineState s) {
+    switch (s) {
+    case LineState::Ok:
+        return SkipReason::None;
+    case LineState::Neutral:
+        return SkipReason::Neutral;
+    case LineState::Closed:
+        return SkipReason::Closed;
+    case LineState::Zero:
+        return SkipReason::Zero;
+    case LineState::Unreadable:
+        break;
+    }
+    return SkipReason::Unreadable;
+}
+
+QString entryNote(const BillLine& l) {
+    QString note = l.counterparty;
+    if (!l.note.isEmpty() && l.note != l.counterparty)
+        note = note.isEmpty() ? l.note : note + QLatin1Char(' ') + l.note;
+    return note.left(NoteLength);
+}
+
+// The "待分类" sub-category of a kind, created with its top-level category when missing.
+qint64 unsortedCategory(store::Database& db, store::EntryKind kind) {
+    const QString table = QLatin1String(store::tablesOf(kind).categories);
+    auto find = db.prepare(QStringLiteral("SELECT id FROM %1 WHERE f_name = :name AND f_id <> 0").arg(table));
+    find.bind(":name", QString::fromUtf8(UnsortedCategoryName));
+    if (find.next())
+        return find.integer(0);
+    auto parent = db.prepare(QStringLiteral("SELECT id FROM %1 WHERE f_name = :name AND f_id = 0").arg(table));
+    parent.bind(":name", QString::fromUtf8(UnsortedParentName));
+    qint64 parentId = 0;
+    if (parent.next()) {
+        parentId = parent.integer(0);
+    } else {
+        db.prepare(QStringLiteral("INSERT INTO %1 (f_id, f_name) VALUES (0, :name)").arg(table))
+            .bind(":name", QString::fromUtf8(UnsortedParentName))
+            .exec();
+        parentId = db.lastInsertId();
+        if (kind == store::EntryKind::Expense) // every top-level expense category has its budget row
+            db.execScript(QStringLiteral("insert into s_yushuan (f_id) select id from s_fl_z where f_id=0   and id "
+                                         "not in (select f_id from s_yushuan)"));
+    }
+    db.prepare(QStringLiteral("INSERT INTO %1 (f_id, f_name) VALUES (:parent, :name)").arg(table))
+        .bind(":parent", parentId)
+        .bind(":name", QString::fromUtf8(UnsortedCategoryName))
+        .exec();
+    return db.lastInsertId();
+}
+
+} // namespace
+
+QString skipReasonTitle(SkipReason r) {
+    switch (r) {
+    case SkipReason::None:
+        return QStringLiteral("导入");
+    case SkipReason::Neutral:
+        return QStringLiteral("不计收支");
+    case SkipReason::Closed:
+        return QStringLiteral("交易关闭或退款");
+    case SkipReason::Zero:
+        return QStringLiteral("金额为 0");
+    case SkipReason::Duplicate:
+        return QStringLiteral("已导入过");
+    case SkipReason::Unreadable:
+        break;
+    }
+    return QStringLiteral("无法读取");
+}
+
+QString ImportPlan::categoryName(store::EntryKind k, qint64 id) const {
+    if (id == UnsortedCategory)
+        return QString::fromUtf8(UnsortedCategoryName);
+    for (const SubCategory& c : categories(k))
+        if (c.id == id)
+            return c.name;
+    return {};
+}
+
+std::optional<qint64> ImportPlan::categoryByName(store::EntryKind k, const QString& name) const {
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const SubCategory& c : categories(k))
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return c.id;
+    return std::nullopt;
+}
+
+void ImportPlan::choose(int line, qint64 categoryId) {
+    PlanLine& l = lines[line];
+    if (l.skip != SkipReason::None)
+        return;
+    l.categoryId = categoryId;
+    l.chosenByUser = true;
+}
+
+std::optional<qint64> accountForMethod(store::Database& db, const Bill& bill) {
+    QHash<QString, int> uses;
+    for (const BillLine& l : bill.lines)
+        if (l.state == LineState::Ok && !l.method.isEmpty())
+            ++uses[l.method];
+    QString method;
+    int most = 0;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        if (it.value() > most || (it.value() == most && it.key() < method)) {
+            most = it.value();
+            method = it.key();
+        }
+    if (method.isEmpty())
+        return std::nullopt;
+    const QList<store::NamedId> accounts = store::accountNames(db);
+    for (const store::NamedId& a : accounts)
+        if (a.name.compare(method, Qt::CaseInsensitive) == 0)
+            return a.id;
+    for (const store::NamedId& a : accounts)
+        if (!a.name.isEmpty() &&
+            (method.contains(a.name, Qt::CaseInsensitive) || a.name.contains(method, Qt::CaseInsensitive)))
+            return a.id;
+    return std::nullopt;
+}
+
+ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName) {
+    ImportPlan plan;
+    plan.source = bill.source;
+    plan.incomeCategories = loadSubCategories(db, store::EntryKind::Income);
+    plan.expenseCategories = loadSubCategories(db, store::EntryKind::Expense);
+
+    const QList<store::NamedId> accounts = store::accountNames(db);
+    if (const auto matched = accountForMethod(db, bill))
+        plan.accountId = *matched;
+    else if (!accounts.isEmpty())
+        plan.accountId = accounts.first().id;
+    const QList<store::NamedId> members = store::memberNames(db);
+    for (const store::NamedId& m : members)
+        if (plan.memberId == 0 && m.name == memberName)
+            plan.memberId = m.id;
+    if (plan.memberId == 0 && !members.isEmpty())
+        plan.memberId = members.first().id;
+
+    const QList<ImportRule> rules = loadRules(db);
+    const bool seenTable = exchangeTablesExist(db);
+    std::optional<store::Statement> seen;
+    if (seenTable)
+        seen.emplace(db.prepare(QStringLiteral("SELECT 1 FROM x_import_seen WHERE x_source = :s AND x_ref = :r")));
+    const QString key = sourceKey(bill.source);
+    QSet<QString> inThisFile;
+    plan.lines.reserve(bill.lines.size());
+    for (const BillLine& b : bill.lines) {
+        PlanLine p;
+        p.bill = b;
+        p.skip = reasonOf(b.state);
+        if (p.skip == SkipReason::None) {
+            bool known = inThisFile.contains(b.ref);
+            if (!known && seen) {
+                seen->reset();
+                seen->bind(":s", key).bind(":r", b.ref);
+                known = seen->next();
+            }
+            inThisFile.insert(b.ref);
+            if (known) {
+                p.skip = SkipReason::Duplicate;
+            } else if (const auto byRule = matchRule(rules, b.kind, b.counterparty, b.note)) {
+                p.categoryId = *byRule;
+            } else if (const auto byName = plan.categoryByName(b.kind, b.categoryHint)) {
+                p.categoryId = *byName;
+            }
+        }
+        plan.lines << p;
+    }
+    return plan;
+}
+
+int ImportSummary::skippedTotal() const {
+    int n = 0;
+    for (int v : skipped)
+        n += v;
+    return n;
+}
+
+ImportSummary summarize(const ImportPlan& plan) {
+    ImportSummary s;
+    for (const PlanLine& l : plan.lines) {
+        if (l.skip == SkipReason::None)
+            ++s.imported;
+        else
+            ++s.skipped[l.skip];
+    }
+    return s;
+}
+
+QString summaryText(const ImportSummary& s) {
+    QString text = QStringLiteral("导入 %1 行，跳过 %2 行").arg(s.imported).arg(s.skippedTotal());
+    QStringList parts;
+    for (auto it = s.skipped.cbegin(); it != s.skipped.cend(); ++it)
+        parts << QStringLiteral("%1 %2 行").arg(skipReasonTitle(it.key())).arg(it.value());
+    if (!parts.isEmpty())
+        text += QStringLiteral("（%1）").arg(parts.join(QStringLiteral("，")));
+    return text + QStringLiteral("。");
+}
+
+ImportSummary runImport(store::Database& db, const ImportPlan& plan, const std::function<bool(int, int)>& progress) {
+    if (plan.accountId == 0)
+        throw ImportError(QStringLiteral("请选择账户。"));
+    if (plan.memberId == 0)
+        throw ImportError(QStringLiteral("请选择成员。"));
+    const ImportSummary summary = summarize(plan);
+    const int total = plan.lines.size();
+
+    store::Transaction tx(db);
+    ensureExchangeTables(db);
+    const QString key = sourceKey(plan.source);
+    const QString today = store::dayText(store::Clock::today());
+    qint64 unsorted[2] = {0, 0};
+    std::optional<store::Statement> insert[2];
+    for (store::EntryKind k : {store::EntryKind::Income, store::EntryKind::Expense})
+        insert[int(k)].emplace(
+            db.prepare(QStringLiteral("INSERT INTO %1 (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
+                                      "VALUES (:cat, :amount, :member, :note, :account, :day)")
+                           .arg(QLatin1String(store::tablesOf(k).entries))));
+    auto remember = db.prepare(QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when) "
+                                              "VALUES (:s, :r, :t, :e, :w)"));
+    for (int i = 0; i < total; ++i) {
+        if (progress && i % 500 == 0 && !progress(i, total))
+            throw ImportCancelled();
+        const PlanLine& l = plan.lines[i];
+        if (l.skip != SkipReason::None)
+            continue;
+        const int k = int(l.bill.kind);
+        qint64 category = l.categoryId;
+        if (category == UnsortedCategory) {
+            if (unsorted[k] == 0)
+                unsorted[k] = unsortedCategory(db, l.bill.kind);
+            category = unsorted[k];
+        }
+        store::Statement& s = *insert[k];
+        s.reset();
+        s.bind(":cat", category)
+            .bind(":amount", l.bill.amount)
+            .bind(":member", plan.memberId)
+            .bind(":note", entryNote(l.bill))
+            .bind(":account", plan.accountId)
+            .bind(":day", l.bill.day)
+            .exec();
+        remember.reset();
+        remember.bind(":s", key)
+            .bind(":r", l.bill.ref)
+            .bind(":t", QLatin1String(store::tablesOf(l.bill.kind).entries))
+            .bind(":e", db.lastInsertId())
+            .bind(":w", today)
+            .exec();
+        if (l.chosenByUser && category > 0)
+            learnRule(db, l.bill.kind, l.bill.counterparty, l.bill.note, category);
+    }
+    store::RecalcAccountBalances(db);
+    if (progress && !progress(total, total))
+        throw ImportCancelled();
+    tx.commit();
+    return summary;
+}
+
+} // namespace exchange

@@ -1,0 +1,66 @@
+// mxq-export: writes parts of the household book to CSV or .xlsx, the same way as the program's "导出".
+#include "bookexport.h"
+#include "cli.h"
+#include "tablesink.h"
+
+#include "store/database.h"
+#include "store/day.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+using namespace exchange;
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "把账本导出为 .xlsx（每类记录一个工作表；金额为两位小数的数字，日期为日期）或 CSV（UTF-8，带 BOM；"
+        "多张表时另写“文件名-表名.csv”）。\n"
+        "Exports the book to .xlsx (a sheet per kind of record; amounts as numbers with two decimals, days as "
+        "dates) or CSV (UTF-8 with BOM; further tables go to \"NAME-SHEET.csv\")."));
+    p.addHelpOption();
+    const QCommandLineOption db = cli::databaseOption();
+    QCommandLineOption what(
+        QStringLiteral("what"),
+        QStringLiteral("导出内容 / what to export: entries 收入和支出, transfers 转账, loans 借出、借入"
+                       "及还款, accounts 账户, budgets 预算, plans 收支计划, all 全部"),
+        QStringLiteral("KIND"), QStringLiteral("all"));
+    QCommandLineOption from(QStringLiteral("from"), QStringLiteral("起始日期（含），yyyy-MM-dd / first day, included"),
+                            QStringLiteral("DAY"));
+    QCommandLineOption to(QStringLiteral("to"), QStringLiteral("结束日期（含），yyyy-MM-dd / last day, included"),
+                          QStringLiteral("DAY"));
+    p.addOptions({db, what, from, to});
+    p.addPositionalArgument(QStringLiteral("OUTPUT"),
+                            QStringLiteral("输出文件 .csv 或 .xlsx / OUTPUT.csv or OUTPUT.xlsx"));
+    p.process(app);
+    const auto part = bookPartFromName(p.value(what));
+    if (!p.isSet(db) || p.positionalArguments().size() != 1 || !part) {
+        cli::err() << "mxq-export: 需要 --db FILE、--what " << bookPartNames().join(QLatin1Char('|'))
+                   << " 和一个输出文件 / --db FILE, a valid --what and one OUTPUT are needed\n"
+                   << p.helpText();
+        return 2;
+    }
+    DayRange range;
+    for (auto [option, day] : {std::pair{&from, &range.from}, std::pair{&to, &range.to}}) {
+        if (!p.isSet(*option))
+            continue;
+        *day = store::dayFromText(p.value(*option));
+        if (!day->isValid()) {
+            cli::err() << "mxq-export: 日期应为 yyyy-MM-dd / days are yyyy-MM-dd: " << p.value(*option) << "\n";
+            return 2;
+        }
+    }
+    try {
+        auto database = cli::openDatabase(p.value(db));
+        const QString output = p.positionalArguments().first();
+        auto sink = openSink(output);
+        const qint64 rows = exportBook(*database, *part, range, *sink);
+        sink->finish();
+        cli::out() << "已导出 " << rows << " 行到 / rows written to " << output << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        cli::err() << "mxq-export: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,250 @@
+#include "previewdialog.h"
+
+#include "genericcsv.h"
+#include "previewmodel.h"
+#include "rulesdialog.h"
+
+#include "store/database.h"
+#include "store/lookups.h"
+#include "ui/guard.h"
+#include "ui/lookupcombo.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace exchange {
+
+ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const QString& memberName, QWidget* parent)
+    : QDialog(parent), db_(db), bill_(std::move(bill)), memberName_(memberName) {
+    setObjectName(QStringLiteral("importPreview"));
+    setWindowTitle(QStringLiteral("导入预览 - %1").arg(sourceTitle(bill_.source)));
+    resize(900, 560);
+    plan_ = planImport(db_, bill_, memberName_);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("账  户："), this));
+    account_ = new ui::LookupCombo(this, QStringLiteral("accountCombo"));
+    account_->setAccessibleName(QStringLiteral("账  户："));
+    account_->fill(store::accountNames(db_));
+    account_->selectId(plan_.accountId);
+    top->addWidget(account_);
+    top->addSpacing(16);
+    top->addWidget(new QLabel(QStringLiteral("成  员："), this));
+    member_ = new ui::LookupCombo(this, QStringLiteral("memberCombo"));
+    member_->setAccessibleName(QStringLiteral("成  员："));
+    member_->fill(store::memberNames(db_));
+    member_->selectId(plan_.memberId);
+    top->addWidget(member_);
+    top->addStretch();
+    auto* rules = new QPushButton(QStringLiteral("规则…"), this);
+    rules->setObjectName(QStringLiteral("rulesButton"));
+    top->addWidget(rules);
+    layout->addLayout(top);
+
+    if (bill_.source == Source::GenericCsv) {
+        auto* row = new QWidget(this);
+        buildMapping(row);
+        layout->addWidget(row);
+    }
+
+    model_ = new PreviewModel(plan_, this);
+    model_->setAccountName(account_->currentText());
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("previewTable"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(22);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    const int widths[] = {44, 80, 40, 72, 110, 150, 70, 70};
+    for (int c = 0; c < 8; ++c)
+        table_->setColumnWidth(c, widths[c]);
+    layout->addWidget(table_, 1);
+
+    auto* pick = new QHBoxLayout;
+    pick->addWidget(new QLabel(QStringLiteral("小  类："), this));
+    category_ = new QComboBox(this);
+    category_->setObjectName(QStringLiteral("categoryCombo"));
+    category_->setAccessibleName(QStringLiteral("小  类："));
+    category_->setMinimumWidth(220);
+    fillCategoryCombo();
+    pick->addWidget(category_);
+    auto* apply = new QPushButton(QStringLiteral("设为所选行的小类"), this);
+    apply->setObjectName(QStringLiteral("applyCategoryButton"));
+    pick->addWidget(apply);
+    pick->addStretch();
+    layout->addLayout(pick);
+
+    auto* bottom = new QHBoxLayout;
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("summaryLabel"));
+    summary_->setWordWrap(true);
+    bottom->addWidget(summary_, 1);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    auto* run = new QPushButton(QStringLiteral("导入"), this);
+    run->setObjectName(QStringLiteral("importButton"));
+    run->setDefault(true);
+    bottom->addWidget(cancel);
+    bottom->addWidget(run);
+    layout->addLayout(bottom);
+    refreshSummary();
+
+    connect(account_, &QComboBox::currentIndexChanged, this, [this] {
+        plan_.accountId = account_->selectedId().value_or(0);
+        model_->setAccountName(account_->currentText());
+    });
+    connect(member_, &QComboBox::currentIndexChanged, this,
+            [this] { plan_.memberId = member_->selectedId().value_or(0); });
+    connect(apply, &QPushButton::clicked, this, [this] { applyChosenCategory(); });
+    connect(rules, &QPushButton::clicked, this, [this] { openRules(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(run, &QPushButton::clicked, this, [this] { importNow(); });
+}
+
+void ImportPreviewDialog::buildMapping(QWidget* row) {
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    struct Field {
+        const char* label;
+        const char* name;
+        int ColumnMap::*member;
+    };
+    static const Field fields[] = {
+        {"日期列：", "mapDay", &ColumnMap::day},       {"金额列：", "mapAmount", &ColumnMap::amount},
+        {"收入列：", "mapIncome", &ColumnMap::income}, {"支出列：", "mapExpense", &ColumnMap::expense},
+        {"备注列：", "mapNote", &ColumnMap::note},     {"对方列：", "mapParty", &ColumnMap::counterparty},
+    };
+    for (const Field& f : fields) {
+        h->addWidget(new QLabel(QString::fromUtf8(f.label), row));
+        auto* combo = new QComboBox(row);
+        combo->setObjectName(QLatin1String(f.name));
+        combo->setAccessibleName(QString::fromUtf8(f.label));
+        combo->addItem(QStringLiteral("（无）"), -1);
+        for (int i = 0; i < bill_.header.size(); ++i)
+            combo->addItem(bill_.header[i].isEmpty() ? QStringLiteral("第 %1 列").arg(i + 1) : bill_.header[i], i);
+        combo->setCurrentIndex(combo->findData(bill_.map.*(f.member)));
+        h->addWidget(combo);
+        mapping_ << combo;
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
+            ColumnMap m;
+            int ColumnMap::*members[] = {&ColumnMap::day,     &ColumnMap::amount, &ColumnMap::income,
+                                         &ColumnMap::expense, &ColumnMap::note,   &ColumnMap::counterparty};
+            for (int i = 0; i < mapping_.size(); ++i)
+                m.*members[i] = mapping_[i]->currentData().toInt();
+            applyColumnMap(bill_, m);
+            replan();
+        });
+    }
+    h->addStretch();
+}
+
+void ImportPreviewDialog::replan() {
+    ui::guard(this, [this] {
+        // Keeps the user's own choices of sub-category for lines that stay the same.
+        QHash<QString, std::pair<store::EntryKind, qint64>> chosen;
+        for (const PlanLine& l : plan_.lines)
+            if (l.chosenByUser)
+                chosen.insert(l.bill.ref, {l.bill.kind, l.categoryId});
+        const qint64 account = plan_.accountId;
+        const qint64 member = plan_.memberId;
+        ImportPlan fresh = planImport(db_, bill_, memberName_);
+        fresh.accountId = account;
+        fresh.memberId = member;
+        for (int i = 0; i < fresh.lines.size(); ++i) {
+            const auto it = chosen.constFind(fresh.lines[i].bill.ref);
+            if (it != chosen.constEnd() && it->first == fresh.lines[i].bill.kind)
+                fresh.choose(i, it->second);
+        }
+        plan_ = std::move(fresh);
+        model_->reload();
+        refreshSummary();
+    });
+}
+
+void ImportPreviewDialog::refreshSummary() {
+    const ImportSummary s = summarize(plan_);
+    QString text = summaryText(s);
+    text.replace(0, 2, QStringLiteral("将导入"));
+    summary_->setText(text);
+}
+
+void ImportPreviewDialog::fillCategoryCombo() {
+    category_->clear();
+    for (store::EntryKind k : {store::EntryKind::Expense, store::EntryKind::Income}) {
+        const QString kindName = k == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
+        for (const SubCategory& c : plan_.categories(k))
+            category_->addItem(QStringLiteral("%1 · %2 / %3").arg(kindName, c.parent, c.name),
+                               QVariantList{int(k), c.id});
+    }
+}
+
+int ImportPreviewDialog::applyCategoryToSelection(store::EntryKind kind, qint64 categoryId) {
+    QList<int> changed;
+    const auto rows = table_->selectionModel()->selectedRows();
+    for (const QModelIndex& i : rows) {
+        const PlanLine& l = plan_.lines[i.row()];
+        if (l.skip == SkipReason::None && l.bill.kind == kind) {
+            plan_.choose(i.row(), categoryId);
+            changed << i.row();
+        }
+    }
+    model_->linesChanged(changed);
+    return changed.size();
+}
+
+void ImportPreviewDialog::applyChosenCategory() {
+    const QVariantList data = category_->currentData().toList();
+    if (data.size() != 2)
+        return;
+    const auto kind = static_cast<store::EntryKind>(data[0].toInt());
+    if (applyCategoryToSelection(kind, data[1].toLongLong()) == 0)
+        ui::msg::info(this,
+                      QStringLiteral("请先在列表中选择要导入的%1行。")
+                          .arg(kind == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出")));
+}
+
+void ImportPreviewDialog::openRules() {
+    ImportRulesDialog dialog(db_, this);
+    dialog.exec();
+    replan();
+}
+
+std::optional<ImportSummary> ImportPreviewDialog::importNow() {
+    std::optional<ImportSummary> result;
+    if (!account_->checkSelected(QStringLiteral("账户")) || !member_->checkSelected(QStringLiteral("家庭成员")))
+        return result;
+    QProgressDialog progress(QStringLiteral("正在导入…"), QStringLiteral("取消"), 0, plan_.lines.size(), this);
+    progress.setWindowTitle(QString::fromUtf8(ui::msg::AppTitle));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    const bool done = ui::guard(this, [&] {
+        result = runImport(db_, plan_, [&](int n, int) {
+            progress.setValue(n);
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    });
+    progress.reset();
+    if (!done) {
+        result.reset();
+        return result;
+    }
+    ui::msg::info(this, summaryText(*result));
+    accept();
+    return result;
+}
+
+} // namespace exchange

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "bill.h"
+#include "importer.h"
+
+#include <QDialog>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace store {
+class Database;
+}
+namespace ui {
+class LookupCombo;
+}
+
+namespace exchange {
+
+class PreviewModel;
+
+// Shows every line of a bill before anything is written: what is imported where, and what is
+// skipped and why. The user picks the account, the member, the columns of a generic CSV and the
+// sub-category of single lines or of a selection; "导入" writes it all in one transaction.
+class ImportPreviewDialog : public QDialog {
+    Q_OBJECT
+public:
+    ImportPreviewDialog(store::Database& db, Bill bill, const QString& memberName, QWidget* parent = nullptr);
+
+    const ImportPlan& plan() const { return plan_; }
+    PreviewModel* model() const { return model_; }
+    QTableView* table() const { return table_; }
+
+    // Sets the sub-category of the selected lines of its kind; returns how many took it.
+    int applyCategoryToSelection(store::EntryKind kind, qint64 categoryId);
+    // Runs the import; on success shows the summary and closes. Returns the summary when it committed.
+    std::optional<ImportSummary> importNow();
+
+private:
+    void buildMapping(QWidget* row);
+    void replan();
+    void refreshSummary();
+    void fillCategoryCombo();
+    void applyChosenCategory();
+    void openRules();
+
+    store::Database& db_;
+    Bill bill_;
+    QString memberName_;
+    ImportPlan plan_;
+    PreviewModel* model_;
+    QTableView* table_;
+    ui::LookupCombo* account_;
+    ui::LookupCombo* member_;
+    QComboBox* category_;
+    QLabel* summary_;
+    QList<QComboBox*> mapping_;
+};
+
+} // namespace exchange

@@ -1,0 +1,95 @@
+#include "previewmodel.h"
+
+#include "tablesink.h"
+
+#include "store/day.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace exchange {
+
+PreviewModel::PreviewModel(const ImportPlan& plan, QObject* parent) : QAbstractTableModel(parent), plan_(plan) {}
+
+void PreviewModel::setAccountName(const QString& name) {
+    accountName_ = name;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, Account), index(rowCount() - 1, Account));
+}
+
+void PreviewModel::reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+void PreviewModel::linesChanged(const QList<int>& lines) {
+    for (int l : lines)
+        emit dataChanged(index(l, 0), index(l, ColumnCount - 1));
+}
+
+int PreviewModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : plan_.lines.size();
+}
+int PreviewModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString PreviewModel::actionText(const PlanLine& l) {
+    if (l.skip == SkipReason::None)
+        return QStringLiteral("导入");
+    QString text = QStringLiteral("跳过：") + skipReasonTitle(l.skip);
+    if (!l.bill.problem.isEmpty() && l.bill.problem != skipReasonTitle(l.skip))
+        text += QStringLiteral("（%1）").arg(l.bill.problem);
+    return text;
+}
+
+QVariant PreviewModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= plan_.lines.size())
+        return {};
+    const PlanLine& l = plan_.lines[index.row()];
+    const bool readable = l.bill.state != LineState::Unreadable;
+    if (role == Qt::ForegroundRole) {
+        if (l.skip == SkipReason::Unreadable)
+            return QBrush(QColor(0xC0, 0, 0));
+        if (l.skip != SkipReason::None)
+            return QBrush(Qt::gray);
+        return {};
+    }
+    if (role == Qt::TextAlignmentRole && (index.column() == Amount || index.column() == Line))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    switch (index.column()) {
+    case Line:
+        return l.bill.line;
+    case Day:
+        return l.bill.day.isValid() ? store::dayText(l.bill.day) : QString();
+    case Kind:
+        if (!readable || l.bill.state == LineState::Neutral)
+            return QString();
+        return l.bill.kind == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
+    case Amount:
+        return readable ? csvAmount(l.bill.amount) : QString();
+    case Party:
+        return l.bill.counterparty;
+    case Note:
+        return l.bill.note;
+    case Category:
+        return l.skip == SkipReason::None ? plan_.categoryName(l.bill.kind, l.categoryId) : QString();
+    case Account:
+        return l.skip == SkipReason::None ? accountName_ : QString();
+    case Action:
+        return actionText(l);
+    default:
+        return {};
+    }
+}
+
+QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char* const titles[] = {"行号", "日期", "收支", "金额", "交易对方", "备注", "小类", "账户", "处理"};
+    return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
+}
+
+} // namespace exchange

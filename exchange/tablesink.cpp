@@ -1,0 +1,213 @@
+#include "tablesink.h"
+
+#include "csvreader.h"
+#include "xlsxwriterlib.h"
+
+#include "store/day.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace exchange {
+
+namespace {
+
+QString pathForSheet(const QString& path, const QString& sheet, int index) {
+    if (index == 0)
+        return path;
+    const QFileInfo fi(path);
+    return fi.dir().filePath(QStringLiteral("%1-%2.%3").arg(fi.completeBaseName(), sheet, fi.suffix()));
+}
+
+class CsvSink : public TableSink {
+public:
+    explicit CsvSink(QString path) : path_(std::move(path)) {}
+
+    void beginSheet(const QString& name, const QList<ExportColumn>& columns) override {
+        closeFile();
+        file_ = std::make_unique<QSaveFile>(pathForSheet(path_, name, sheets_++));
+        if (!file_->open(QIODevice::WriteOnly))
+            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(file_->fileName(), file_->errorString()));
+        file_->write("\xEF\xBB\xBF"); // so spreadsheet programs read the Chinese as UTF-8
+        QStringList titles;
+        for (const ExportColumn& c : columns)
+            titles << csvCell(c.title);
+        write(titles.join(QLatin1Char(',')));
+    }
+
+    void addRow(const QList<Cell>& cells) override {
+        QStringList out;
+        for (const Cell& c : cells) {
+            if (c.null) {
+                out << QString();
+                continue;
+            }
+            switch (c.type) {
+            case CellType::Text:
+                out << csvCell(c.text);
+                break;
+            case CellType::Integer:
+                out << QString::number(c.integer);
+                break;
+            case CellType::Money:
+                out << csvAmount(c.money);
+                break;
+            case CellType::Day:
+                out << store::dayText(c.day);
+                break;
+            }
+        }
+        write(out.join(QLatin1Char(',')));
+    }
+
+    void finish() override { closeFile(); }
+
+private:
+    void write(const QString& line) {
+        buffer_ += line.toUtf8();
+        buffer_ += "\r\n";
+        if (buffer_.size() > (1 << 20))
+            flush();
+    }
+    void flush() {
+        if (file_->write(buffer_) != buffer_.size())
+            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(file_->fileName(), file_->errorString()));
+        buffer_.clear();
+    }
+    void closeFile() {
+        if (!file_)
+            return;
+        flush();
+        if (!file_->commit())
+            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(file_->fileName(), file_->errorString()));
+        file_.reset();
+    }
+
+    QString path_;
+    std::unique_ptr<QSaveFile> file_;
+    QByteArray buffer_;
+    int sheets_ = 0;
+};
+
+class XlsxSink : public TableSink {
+public:
+    explicit XlsxSink(const QString& path) : lib_(xlsxWriter()), path_(path), tmpPath_(path + QStringLiteral(".part")) {
+        // Constant memory: rows go to disk as they come, so a book of a million rows fits.
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        tmpDir_ = QDir::tempPath().toLocal8Bit();
+        options.tmpdir = tmpDir_.data();
+        const QByteArray local = QFile::encodeName(tmpPath_);
+        book_ = lib_.workbookNewOpt(local.constData(), &options);
+        if (!book_)
+            throw ExportError(QStringLiteral("无法创建文件“%1”。").arg(path));
+        money_ = lib_.addFormat(book_);
+        lib_.setNumFormat(money_, "0.00");
+        day_ = lib_.addFormat(book_);
+        lib_.setNumFormat(day_, "yyyy-mm-dd");
+        title_ = lib_.addFormat(book_);
+        lib_.setBold(title_);
+    }
+    ~XlsxSink() override {
+        if (book_) {
+            lib_.close(book_);
+            QFile::remove(tmpPath_);
+        }
+    }
+
+    void beginSheet(const QString& name, const QList<ExportColumn>& columns) override {
+        const QByteArray n = name.left(31).toUtf8();
+        sheet_ = lib_.addWorksheet(book_, n.constData());
+        if (!sheet_)
+            throw ExportError(QStringLiteral("无法创建工作表“%1”。").arg(name));
+        columns_ = columns;
+        row_ = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            lib_.setColumn(sheet_, c, c, columns[c].width, nullptr);
+            const QByteArray t = columns[c].title.toUtf8();
+            lib_.writeString(sheet_, 0, c, t.constData(), title_);
+        }
+        ++row_;
+    }
+
+    void addRow(const QList<Cell>& cells) override {
+        for (int c = 0; c < cells.size(); ++c) {
+            const Cell& cell = cells[c];
+            if (cell.null)
+                continue;
+            switch (cell.type) {
+            case CellType::Text:
+                if (!cell.text.isEmpty()) {
+                    const QByteArray t = cell.text.toUtf8();
+                    lib_.writeString(sheet_, row_, c, t.constData(), nullptr);
+                }
+                break;
+            case CellType::Integer:
+                lib_.writeNumber(sheet_, row_, c, double(cell.integer), nullptr);
+                break;
+            case CellType::Money:
+                // The sheet stores numbers as binary floating point; the exact amount becomes one only here.
+                lib_.writeNumber(sheet_, row_, c, double(cell.money.units()) / store::Money::Scale, money_);
+                break;
+            case CellType::Day: {
+                lxw_datetime dt{cell.day.year(), cell.day.month(), cell.day.day(), 0, 0, 0.0};
+                lib_.writeDatetime(sheet_, row_, c, &dt, day_);
+                break;
+            }
+            }
+        }
+        ++row_;
+    }
+
+    void finish() override {
+        const lxw_error err = lib_.close(book_);
+        book_ = nullptr;
+        if (err != LXW_NO_ERROR) {
+            QFile::remove(tmpPath_);
+            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(path_, QString::fromUtf8(lib_.strerror(err))));
+        }
+        QFile::remove(path_);
+        if (!QFile::rename(tmpPath_, path_)) {
+            QFile::remove(tmpPath_);
+            throw ExportError(QStringLiteral("无法写入文件“%1”。").arg(path_));
+        }
+    }
+
+private:
+    const XlsxWriterLib& lib_;
+    QString path_;
+    QString tmpPath_;
+    QByteArray tmpDir_;
+    lxw_workbook* book_ = nullptr;
+    lxw_worksheet* sheet_ = nullptr;
+    lxw_format* money_ = nullptr;
+    lxw_format* day_ = nullptr;
+    lxw_format* title_ = nullptr;
+    QList<ExportColumn> columns_;
+    lxw_row_t row_ = 0;
+};
+
+} // namespace
+
+QString csvAmount(store::Money m) {
+    const qint64 cents = m.roundedCents();
+    const qint64 whole = (cents < 0 ? -cents : cents) / 100;
+    const qint64 part = (cents < 0 ? -cents : cents) % 100;
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(whole)
+        .arg(part, 2, 10, QLatin1Char('0'));
+}
+
+bool isXlsxPath(const QString& path) {
+    return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+}
+
+std::unique_ptr<TableSink> openSink(const QString& path) {
+    if (isXlsxPath(path))
+        return std::make_unique<XlsxSink>(path);
+    return std::make_unique<CsvSink>(path);
+}
+
+} // namespace exchange

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace exchange {
+
+enum class CellType { Text, Integer, Money, Day };
+
+struct ExportColumn {
+    QString title;
+    CellType type = CellType::Text;
+    int width = 12; // characters, for the spreadsheet
+};
+
+// One value of an exported row: text, a whole number, an amount or a day; empty when null.
+struct Cell {
+    CellType type = CellType::Text;
+    QString text;
+    qint64 integer = 0;
+    store::Money money;
+    QDate day;
+    bool null = false;
+
+    static Cell ofText(const QString& t) { return Cell{CellType::Text, t, 0, {}, {}, false}; }
+    static Cell ofInteger(qint64 v) { return Cell{CellType::Integer, {}, v, {}, {}, false}; }
+    static Cell ofMoney(store::Money m) { return Cell{CellType::Money, {}, 0, m, {}, false}; }
+    static Cell ofDay(const QDate& d) { return Cell{CellType::Day, {}, 0, {}, d, !d.isValid()}; }
+    static Cell empty() { return Cell{CellType::Text, {}, 0, {}, {}, true}; }
+};
+
+// Where exported tables go: one or more sheets of titled columns, row by row, so that a whole book
+// streams through without being held in memory.
+class TableSink {
+public:
+    virtual ~TableSink() = default;
+    virtual void beginSheet(const QString& name, const QList<ExportColumn>& columns) = 0;
+    virtual void addRow(const QList<Cell>& cells) = 0;
+    // Completes the file; throws ExportError when it cannot be written.
+    virtual void finish() = 0;
+};
+
+class ExportError : public std::runtime_error {
+public:
+    explicit ExportError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// A sink for `path`: .xlsx (one workbook, a sheet per table; amounts as numbers with two decimals,
+// days as dates) or anything else as CSV in UTF-8 with a byte order mark. A CSV file holds one
+// table; further tables go to files named after the sheet beside it ("账目-支出.csv").
+std::unique_ptr<TableSink> openSink(const QString& path);
+bool isXlsxPath(const QString& path);
+
+// An amount as CSV writes it: two decimals with a leading digit ("0.50", "-12.30").
+QString csvAmount(store::Money m);
+
+} // namespace exchange

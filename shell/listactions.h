@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+struct AppContext;
+}
+
+namespace shell {
+
+// Gives the list pages their "导出" button and the income and expense pages also "导入".
+void addExchangeActions(const QString& className, QWidget* page, ui::AppContext& ctx);
+
+// Who logged in: the member an import books to unless the user picks another. Set once at start.
+void setImportMember(const QString& name);
+
+} // namespace shell

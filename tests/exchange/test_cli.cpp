@@ -1,0 +1,150 @@
+#include "fixtures.h"
+#include "testdb.h"
+
+#include "exchange/textdecode.h"
+#include "exchange/xlsxreader.h"
+#include "store/startingdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const char* program, const QStringList& args) {
+    QProcess p;
+    p.start(QString::fromUtf8(program), args);
+    if (!p.waitForFinished(60000))
+        qFatal("%s did not finish", program);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void importDryRunThenCommitThenNothingTwice() {
+        TestDb t(TestDb::Content::Starting);
+        t.addAccount(QStringLiteral("招商银行"));
+        t.addMember(QStringLiteral("妈妈"));
+        const QString bill = writeFile(QDir(t.dir()).filePath(QStringLiteral("alipay.csv")),
+                                       exchange::encodeGb18030(fixtures::alipayNew()));
+        const QStringList base{QStringLiteral("--db"), t.path(), QStringLiteral("--member"), QStringLiteral("妈妈")};
+
+        Run r = run(MXQ_IMPORT, base + QStringList{QStringLiteral("--dry-run"), bill});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("导入 3 行，跳过 2 行")), qPrintable(r.out));
+        QCOMPARE(t.count(QStringLiteral("s_zhichu")), 0);
+
+        r = run(MXQ_IMPORT, base + QStringList{bill});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("支付宝账单")), qPrintable(r.out));
+        QCOMPARE(t.count(QStringLiteral("s_zhichu")), 2);
+        QCOMPARE(
+            t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM v_zhichu WHERE z_name='招商银行' AND s_name='妈妈'")),
+            2);
+
+        r = run(MXQ_IMPORT, base + QStringList{bill});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("导入 0 行，跳过 5 行")), qPrintable(r.out));
+        QCOMPARE(t.count(QStringLiteral("s_zhichu")), 2);
+    }
+
+    void importFailuresExitNonZero() {
+        TestDb t(TestDb::Content::Starting);
+        const QString bill = writeFile(QDir(t.dir()).filePath(QStringLiteral("b.qif")), fixtures::qif().toUtf8());
+        Run r = run(MXQ_IMPORT,
+                    {QStringLiteral("--db"), t.path(), QStringLiteral("--account"), QStringLiteral("没有"), bill});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.contains(QStringLiteral("没有名为“没有”的账户")));
+
+        const QString broken = writeFile(QDir(t.dir()).filePath(QStringLiteral("broken.qif")),
+                                         QByteArrayLiteral("!Type:Bank\nD1/2/2024\nT-1\n"));
+        r = run(MXQ_IMPORT, {QStringLiteral("--db"), t.path(), broken});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("第 2 行")), qPrintable(r.err));
+
+        r = run(MXQ_IMPORT, {bill});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(t.count(QStringLiteral("s_zhichu")), 0);
+    }
+
+    void keyComesFromTheSettingsBesideTheDatabase() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("mxq.dll"));
+        writeFile(dir.filePath(QStringLiteral("sys_set.ini")),
+                  QByteArrayLiteral("[Program]\nDatabasePassword=other key\n"));
+        store::createStartingDatabase(db, QStringLiteral("other key"));
+        const QString bill = writeFile(dir.filePath(QStringLiteral("b.qif")), fixtures::qif().toUtf8());
+        Run r = run(MXQ_IMPORT, {QStringLiteral("--db"), db, bill});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("导入 4 行")), qPrintable(r.out));
+        writeFile(dir.filePath(QStringLiteral("sys_set.ini")),
+                  QByteArrayLiteral("[Program]\nDatabasePassword=wrong\n"));
+        r = run(MXQ_EXPORT, {QStringLiteral("--db"), db, dir.filePath(QStringLiteral("x.csv"))});
+        QCOMPARE(r.status, 1);
+    }
+
+    void exportWritesTheChosenPartAndRange() {
+        TestDb t(TestDb::Content::Starting);
+        t.addEntry(false, 20, yuan("9.99"), QDate(2024, 3, 1));
+        t.addEntry(false, 20, yuan("5"), QDate(2024, 4, 1));
+        const QString out = QDir(t.dir()).filePath(QStringLiteral("out.xlsx"));
+        Run r = run(MXQ_EXPORT, {QStringLiteral("--db"), t.path(), QStringLiteral("--what"), QStringLiteral("entries"),
+                                 QStringLiteral("--from"), QStringLiteral("2024-03-01"), QStringLiteral("--to"),
+                                 QStringLiteral("2024-03-31"), out});
+        QCOMPARE(r.status, 0);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto rows = exchange::readXlsx(&f, 1);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].cells.value(3), QStringLiteral("9.99"));
+
+        r = run(MXQ_EXPORT,
+                {QStringLiteral("--db"), t.path(), QStringLiteral("--what"), QStringLiteral("nonsense"), out});
+        QCOMPARE(r.status, 2);
+        r = run(MXQ_EXPORT,
+                {QStringLiteral("--db"), t.path(), QStringLiteral("--from"), QStringLiteral("1.3.2024"), out});
+        QCOMPARE(r.status, 2);
+    }
+
+    void helpExplainsEveryOptionInBothLanguages_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("import") << QString::fromUtf8(MXQ_IMPORT)
+                                << QStringList{"--db", "--account", "--member", "--dry-run"};
+        QTest::newRow("export") << QString::fromUtf8(MXQ_EXPORT) << QStringList{"--db", "--what", "--from", "--to"};
+    }
+    void helpExplainsEveryOptionInBothLanguages() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, options);
+        const Run r = run(program.toUtf8().constData(), {QStringLiteral("--help")});
+        QCOMPARE(r.status, 0);
+        for (const QString& o : options) {
+            const int at = r.out.indexOf(QStringLiteral("\n  ") + o);
+            QVERIFY2(at >= 0, qPrintable(o));
+            const int next = r.out.indexOf(QStringLiteral("\n  -"), at + 1);
+            const QString text = r.out.mid(at, next < 0 ? -1 : next - at);
+            QVERIFY2(text.contains(QStringLiteral(" / ")), qPrintable(text)); // 中文 / English
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"

@@ -1,0 +1,204 @@
+#include "msgrecorder.h"
+#include "testdb.h"
+
+#include "bookkeeping/entrypage.h"
+#include "exchange/bookexport.h"
+#include "exchange/csvreader.h"
+#include "exchange/exportbutton.h"
+#include "exchange/filechooser.h"
+#include "exchange/gridexport.h"
+#include "exchange/tablesink.h"
+#include "exchange/textdecode.h"
+#include "exchange/xlsxreader.h"
+#include "store/day.h"
+#include "ui/appcontext.h"
+#include "ui/datagrid.h"
+#include "ui/datefield.h"
+#include "ui/searchbar.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace exchange;
+
+namespace {
+
+const QDate Today(2026, 3, 15);
+
+// A written table read back: its rows of text, the title row first.
+QList<QStringList> readBack(const QString& path, int sheet = 0) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    QList<CsvRecord> records;
+    if (isXlsxPath(path)) {
+        records = readXlsx(&f, sheet);
+    } else {
+        const QByteArray bytes = f.readAll();
+        if (!bytes.startsWith("\xEF\xBB\xBF"))
+            qFatal("no byte order mark in %s", qPrintable(path));
+        records = readCsv(decodeText(bytes), QLatin1Char(','));
+    }
+    QList<QStringList> rows;
+    for (const CsvRecord& r : records)
+        rows << r.cells;
+    return rows;
+}
+
+// A day cell of either file: yyyy-MM-dd text in CSV, a day number in the workbook.
+QString dayOf(const QString& cell) {
+    bool number = false;
+    const int n = cell.toInt(&number);
+    return number ? store::dayText(QDate(1899, 12, 30).addDays(n)) : cell;
+}
+
+store::Money sumOf(const QList<QStringList>& rows, int column) {
+    store::Money sum;
+    for (int r = 1; r < rows.size(); ++r)
+        sum += *store::Money::parse(rows[r].value(column));
+    return sum;
+}
+
+struct Fixture {
+    TestDb t;
+    QTemporaryDir out;
+    qint64 dad = t.addMember(QStringLiteral("爸爸"));
+    qint64 cash = t.addAccount(QStringLiteral("现金"), yuan("100"));
+    qint64 food = t.addCategory(false, QStringLiteral("餐饮"));
+    qint64 lunch = t.addCategory(false, QStringLiteral("午餐"), food);
+    qint64 work = t.addCategory(true, QStringLiteral("工资收入"));
+    qint64 salary = t.addCategory(true, QStringLiteral("工资"), work);
+
+    Fixture() {
+        store::Clock::setToday(Today);
+        t.addEntry(false, lunch, yuan("12.34"), QDate(2026, 3, 1), dad, cash, QStringLiteral("面条, \"大碗\""));
+        t.addEntry(false, lunch, yuan("0.5"), QDate(2026, 3, 15), dad, cash, QStringLiteral("糖"));
+        t.addEntry(false, lunch, yuan("1000.0049"), QDate(2025, 12, 31), dad, cash);
+        t.addEntry(true, salary, yuan("8000"), QDate(2026, 3, 10), dad, cash, QStringLiteral("三月"));
+        t.db().execScript(QStringLiteral("INSERT INTO s_zhanghuzz (other, zxmoney, zdate, zh1, zh2) "
+                                         "VALUES ('存钱', 2000000, '2026-03-02', 1, 1)"));
+    }
+    ~Fixture() { store::Clock::setToday(QDate()); }
+    QString file(const char* name) const { return out.filePath(QString::fromUtf8(name)); }
+};
+
+} // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+private slots:
+    void bookReadsBackFromBothFormats_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("xlsx") << "账本.xlsx";
+        QTest::newRow("csv") << "账本.csv";
+    }
+    void bookReadsBackFromBothFormats() {
+        QFETCH(QString, name);
+        Fixture f;
+        const QString path = f.out.filePath(name);
+        auto sink = openSink(path);
+        QCOMPARE(exportBook(f.t.db(), BookPart::Entries, {}, *sink), 4);
+        sink->finish();
+        const bool xlsx = isXlsxPath(path);
+        if (xlsx) {
+            QFile book(path);
+            QVERIFY(book.open(QIODevice::ReadOnly));
+            QCOMPARE(xlsxSheetNames(&book), QStringList({"收入", "支出"}));
+        }
+        const QList<QStringList> income = readBack(path, 0);
+        const QList<QStringList> expense = xlsx ? readBack(path, 1) : readBack(f.file("账本-支出.csv"));
+        QCOMPARE(expense.first(), QStringList({"日期", "大类", "小类", "金额", "付款人", "账户", "备注"}));
+        QCOMPARE(income.size(), 2);
+        QCOMPARE(expense.size(), 4);
+        QCOMPARE(dayOf(expense[1][0]), QStringLiteral("2025-12-31")); // oldest first
+        QCOMPARE(expense[2].mid(1, 2), QStringList({"餐饮", "午餐"}));
+        QCOMPARE(expense[2][6], QStringLiteral("面条, \"大碗\""));
+        QCOMPARE(*store::Money::parse(expense[3][3]), yuan("0.5"));
+        // The CSV writes cents; the workbook keeps the amount and shows two decimals.
+        QCOMPARE(sumOf(expense, 3), xlsx ? yuan("1012.8449") : yuan("1012.84"));
+        QCOMPARE(sumOf(income, 3), yuan("8000"));
+    }
+
+    void rangeLimitsDatedTablesOnly() {
+        Fixture f;
+        const QString path = f.file("range.xlsx");
+        auto sink = openSink(path);
+        exportBook(f.t.db(), BookPart::All, {QDate(2026, 3, 1), QDate(2026, 3, 10)}, *sink);
+        sink->finish();
+        QFile book(path);
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        const QStringList sheets = xlsxSheetNames(&book);
+        QCOMPARE(sheets, QStringList({"收入", "支出", "转账", "借出", "借入", "借出还款", "借入还款", "账户", "预算",
+                                      "收入计划", "支出计划"}));
+        QCOMPARE(readBack(path, 1).size(), 2); // only the expense of 1 March
+        QCOMPARE(readBack(path, 2).size(), 2);
+        // Accounts are written whole, with their balances brought up to date first.
+        const QList<QStringList> accounts = readBack(path, sheets.indexOf(QStringLiteral("账户")));
+        QCOMPARE(accounts.size(), 2);
+        QCOMPARE(*store::Money::parse(accounts[1][7]), yuan("100") + yuan("8000") - yuan("1012.8449"));
+    }
+
+    void expensePageExportsItsCurrentSearch_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("xlsx") << "支出.xlsx";
+        QTest::newRow("csv") << "支出.csv";
+    }
+    void expensePageExportsItsCurrentSearch() {
+        QFETCH(QString, name);
+        Fixture f;
+        MsgRecorder msgs;
+        ui::AppContext ctx(f.t.db(), f.t.settings());
+        bookkeeping::TF_zhichu page(ctx, nullptr);
+        page.resize(815, 560);
+        page.show();
+        addExportButton(&page, ctx, QStringLiteral("支出"));
+        auto* bar = page.findChild<ui::SearchBar*>(QStringLiteral("sPanel4"));
+        bar->setRange(QDate(2026, 1, 1), Today);
+        bar->searchButton()->click();
+        auto* grid = page.findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
+        QCOMPARE(grid->rowCount(), 2);
+        // The user moved the note column to the front.
+        QHeaderView* header = grid->view()->horizontalHeader();
+        header->moveSection(header->visualIndex(6), 0);
+
+        const QString path = f.out.filePath(name);
+        QStringList captions;
+        setFileAnswer([&](const QString& caption) {
+            captions << caption;
+            return path;
+        });
+        page.findChild<QAction*>(QStringLiteral("exportListAction"))->trigger();
+        setFileAnswer({});
+        QCOMPARE(captions, QStringList({"导出当前列表"}));
+        QCOMPARE(msgs.last(), QStringLiteral("已导出 2 行到“%1”。").arg(path));
+
+        const QList<QStringList> rows = readBack(path);
+        QCOMPARE(rows.first(), QStringList({"备注", "编号", "日期", "分类", "金额", "付款人", "账户"}));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1][0], QStringLiteral("糖"));
+        QCOMPARE(rows[1][1], QStringLiteral("1")); // running numbers, not ids
+        QCOMPARE(rows[2][1], QStringLiteral("2"));
+        QCOMPARE(dayOf(rows[1][2]), QStringLiteral("2026-03-15"));
+        QCOMPARE(sumOf(rows, 4).toTotal(), grid->footerText(3)); // the page's own total
+    }
+
+    void unwritableFileGivesAMessage() {
+        Fixture f;
+        MsgRecorder msgs;
+        ui::AppContext ctx(f.t.db(), f.t.settings());
+        bookkeeping::TF_zhichu page(ctx, nullptr);
+        addExportButton(&page, ctx, QStringLiteral("支出"));
+        setFileAnswer([&](const QString&) { return f.file("no/such/folder/x.csv"); });
+        page.findChild<QAction*>(QStringLiteral("exportListAction"))->trigger();
+        setFileAnswer({});
+        QCOMPARE(msgs.shown.size(), 1);
+        QVERIFY2(msgs.last().startsWith(QStringLiteral("无法写入文件")), qPrintable(msgs.last()));
+    }
+};
+
+QTEST_MAIN(TestExport)
+#include "test_export.moc"
