@@ -9,7 +9,6 @@
 #include "updatestart.h"
 #include "windowpictures.h"
 
-#include "store/appdir.h"
 #include "store/day.h"
 #include "ui/appcontext.h"
 #include "ui/guard.h"
@@ -151,7 +150,7 @@ void TForm1::Image5Click() {
 
 void TForm1::Image3Click() {
     // A missing or broken module is reported and changes nothing.
-    const QString problem = openToolsModule(*queryHost_, sPanel1_);
+    const QString problem = tools_->open(*queryHost_, sPanel1_);
     if (!problem.isEmpty()) {
         ui::msg::info(this, problem);
         return;
@@ -168,9 +167,9 @@ void TForm1::Image4Click() {
 }
 
 void TForm1::autoUpdateStart() {
-    if (!update::autoUpdateDue(store::AppDir::path(), store::Clock::today(), usageCount_))
+    if (!update::autoUpdateDue(code_.folder, store::Clock::today(), usageCount_))
         return;
-    update::startUpdateProgram();
+    update::startUpdateProgram(code_.folder);
     ctx_.skipCloseTimeBackup = true;
     hide();
     update::endProgram();
