@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(installSignedFile(module(payload, QStringLiteral("3")), mod, key_.publicKey), InstallResult::Installed);
         QCOMPARE(QFile::permissions(mod.path()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
-        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).size(), 4); // no temporary file left
+        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList()); // none left
     }
 
     // Against what is installed: later versions only; the same build again is nothing to do; a

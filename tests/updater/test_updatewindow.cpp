@@ -460,6 +460,7 @@ private slots:
     void brokenOffProgramNeverCountsAsComplete() {
         for (int round = 0; round < 20; ++round) {
             HttpServer::Answer program{200, signedFile(3072, 'p'), 1000};
+            program.burst = round % 2 == 1;
             server_ = std::make_unique<HttpServer>();
             server_->answer(CheckPath, {200, "100"});
             server_->answer(ProgramPath, program);
