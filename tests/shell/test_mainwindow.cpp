@@ -8,6 +8,7 @@
 #include "store/appdir.h"
 #include "store/appsettings.h"
 #include "store/day.h"
+#include "trust/publisherkey.h"
 #include "trust/signature.h"
 
 #include <QApplication>
@@ -329,6 +330,23 @@ private slots:
         g.toolsModuleAged(200);
         g.click("Image7");
         QCOMPARE(g.started, QStringList{QDir(g.programDir.path()).filePath(QStringLiteral("update"))});
+    }
+
+    // What lili_sign_module() signed after the link loads with the key compiled into this build.
+    void developerBuildSignsItsModule() {
+#ifndef DEV_SIGNED_MODULE
+        QSKIP("release configuration: modules are signed by the maker");
+#else
+        Fixture f(1);
+        const QString dir = f.programDir.path();
+        QVERIFY(QFile::copy(QStringLiteral(FAKE_TOOLS_MODULE), QDir(dir).filePath("other.dll")));
+        QVERIFY(QFile::copy(QStringLiteral(FAKE_TOOLS_MODULE ".sig"), QDir(dir).filePath("other.dll.sig")));
+        f.window = std::make_unique<TForm1>(f.ctx, f.registry, nullptr, shell::ProgramFiles{dir, trust::publisherKey()});
+        f.window->show();
+        f.click("Image3");
+        QVERIFY2(f.rec.shown.isEmpty(), qPrintable(f.rec.last()));
+        QVERIFY(f.find("sPanel1")->findChild<QLabel*>(QStringLiteral("fakeTools")));
+#endif
     }
 
     void toolsModuleRunsInThePageHost() {
