@@ -31,9 +31,9 @@ public:
 
 Tf_user_dialog::Tf_user_dialog(store::Database& db, QWidget* parent, const QString& editingMemberId,
                                const QString& name, const QString& other, ForgetPassword forgetPassword)
-    : RecordDialog(parent, QStringLiteral("家庭成员管理")), EditingMemberId(editingMemberId), db_(db),
-      savedName_(name), forgetPassword_(std::move(forgetPassword)),
-      sEdit1_(new QLineEdit(panel())), sEdit2_(new QLineEdit(panel())), sEdit3_(new QLineEdit(panel())) {
+    : RecordDialog(parent, QStringLiteral("家庭成员管理")), EditingMemberId(editingMemberId), db_(db), savedName_(name),
+      forgetPassword_(std::move(forgetPassword)), sEdit1_(new QLineEdit(panel())), sEdit2_(new QLineEdit(panel())),
+      sEdit3_(new QLineEdit(panel())) {
     setObjectName(QStringLiteral("Tf_user_dialog"));
     sEdit1_->setObjectName(QStringLiteral("sEdit1"));
     sEdit1_->setMaxLength(members::NameMaxLength);

@@ -77,9 +77,9 @@ void restoreDatabase(store::Database& current, const QString& chosen, const QStr
         const QString back = trust::files::renameOver(kept, target);
         current.reopen(key);
         throw BackupError(QStringLiteral("还原失败（%1），%2")
-                              .arg(QString::fromUtf8(e.what()),
-                                   back.isEmpty() ? QStringLiteral("原有数据已放回，没有任何改动。")
-                                                  : QStringLiteral("原有数据保存在 %1。").arg(kept)));
+                              .arg(QString::fromUtf8(e.what()), back.isEmpty()
+                                                                    ? QStringLiteral("原有数据已放回，没有任何改动。")
+                                                                    : QStringLiteral("原有数据保存在 %1。").arg(kept)));
     }
     QFile::remove(kept);
     current.execScript(QStringLiteral("PRAGMA query_only = 1"));

@@ -20,7 +20,8 @@ int versionCheckTimeoutMs(const store::Settings& settings) {
 }
 
 HelpMenu::HelpMenu(store::Settings& settings, QString programFolder, QWidget* window)
-    : QObject(window), settings_(settings), programFolder_(std::move(programFolder)), window_(window), menu_(new QMenu(window)) {
+    : QObject(window), settings_(settings), programFolder_(std::move(programFolder)), window_(window),
+      menu_(new QMenu(window)) {
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
     auto add = [this](const char* caption, void (HelpMenu::*handler)()) {
         QAction* a = menu_->addAction(QString::fromUtf8(caption));

@@ -22,10 +22,10 @@ void ensureSodium() {
 QByteArray derive(const QString& clear, const QByteArray& salt) {
     QByteArray pwd = clear.toUtf8();
     QByteArray out(HashBytes, '\0');
-    const int rc = crypto_pwhash(reinterpret_cast<unsigned char*>(out.data()), out.size(), pwd.constData(), pwd.size(),
-                                 reinterpret_cast<const unsigned char*>(salt.constData()),
-                                 crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                                 crypto_pwhash_ALG_ARGON2ID13);
+    const int rc =
+        crypto_pwhash(reinterpret_cast<unsigned char*>(out.data()), out.size(), pwd.constData(), pwd.size(),
+                      reinterpret_cast<const unsigned char*>(salt.constData()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
     wipe(pwd);
     if (rc != 0)
         throw std::runtime_error("out of memory while hashing a password");

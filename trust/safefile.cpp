@@ -80,7 +80,8 @@ bool NewFile::commit() {
     return true;
 }
 
-QString replaceWith(const QString& target, const QByteArray& data, std::optional<QFileDevice::Permissions> permissions) {
+QString replaceWith(const QString& target, const QByteArray& data,
+                    std::optional<QFileDevice::Permissions> permissions) {
     NewFile f(target);
     if (permissions)
         f.setPermissions(*permissions);

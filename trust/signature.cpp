@@ -43,7 +43,8 @@ bool isHex(const QByteArray& text) {
 QByteArray sha512(const char* data, qsizetype size) {
     ensureSodium();
     QByteArray out(crypto_hash_sha512_BYTES, '\0');
-    crypto_hash_sha512(reinterpret_cast<unsigned char*>(out.data()), bytes(data), static_cast<unsigned long long>(size));
+    crypto_hash_sha512(reinterpret_cast<unsigned char*>(out.data()), bytes(data),
+                       static_cast<unsigned long long>(size));
     return out;
 }
 
@@ -89,8 +90,7 @@ std::optional<Manifest> parseManifest(const QByteArray& text) {
 std::optional<Verified> readTrailer(const QByteArray& file, const QByteArray& publicKey) {
     ensureSodium();
     const qsizetype size = file.size();
-    if (publicKey.size() != PublicKeyBytes || size < FixedTrailerBytes ||
-        !file.endsWith(QByteArray(Magic, MagicBytes)))
+    if (publicKey.size() != PublicKeyBytes || size < FixedTrailerBytes || !file.endsWith(QByteArray(Magic, MagicBytes)))
         return std::nullopt;
     const qsizetype signatureAt = size - MagicBytes - SignatureBytes;
     const qsizetype lengthAt = signatureAt - LengthBytes;
@@ -110,8 +110,8 @@ std::optional<Verified> readTrailer(const QByteArray& file, const QByteArray& pu
 }
 
 bool matches(const Manifest& m, const char* payload, qsizetype size) {
-    return m.size == size && sodium_memcmp(m.sha512.constData(), sha512(payload, size).constData(),
-                                           crypto_hash_sha512_BYTES) == 0;
+    return m.size == size &&
+           sodium_memcmp(m.sha512.constData(), sha512(payload, size).constData(), crypto_hash_sha512_BYTES) == 0;
 }
 
 } // namespace

@@ -32,9 +32,8 @@ std::optional<sig::Manifest> installedManifest(const InstalledFile& file, const 
 QFileDevice::Permissions newFileRights(const InstalledFile& file) {
     if (QFileInfo::exists(file.path()))
         return QFile::permissions(file.path());
-    QFileDevice::Permissions p =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
-        QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                 QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (file.executable)
         p |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     return p;

@@ -24,7 +24,8 @@ const QString NoTempText = QStringLiteral("升级失败：无法在程序文件�
 const QString NoReplaceText = QStringLiteral("升级失败：无法替换 %1，它可能正在运行或没有写入权限，原文件保持不变。");
 const QString NotNewerText = QStringLiteral("升级失败：下载的 %1 不比已安装的版本新，原文件保持不变。");
 const QString ReadOnlyText =
-    QStringLiteral("软件所在的文件夹 %1 不能写入（例如由系统安装的软件），无法在这里升级。请用安装它的方式（如系统的软件包管理器）升级。");
+    QStringLiteral("软件所在的文件夹 %1 "
+                   "不能写入（例如由系统安装的软件），无法在这里升级。请用安装它的方式（如系统的软件包管理器）升级。");
 
 QByteArray takeDownload(const QString& path) {
     QFile f(path);
@@ -72,9 +73,11 @@ void UpdateFlow::start() {
     const QDir dir(setup_.folder);
     settings_ = UpdateSettings::load(dir.filePath(QString::fromLatin1(UpdateSettings::FileName)));
     finishedDownloads_ = 0;
-    program_ = {settings_.programUrl(), dir.filePath(files::ProgramTemp),
+    program_ = {settings_.programUrl(),
+                dir.filePath(files::ProgramTemp),
                 {setup_.folder, files::Program, files::ProgramSignedName, true, setup_.programVersion}};
-    module_ = {settings_.moduleUrl(), dir.filePath(files::ModuleTemp),
+    module_ = {settings_.moduleUrl(),
+               dir.filePath(files::ModuleTemp),
                {setup_.folder, files::Module, files::ModuleSignedName, false, QString()}};
     if (!folderWritable()) {
         emit message(readOnlyFolderText());

@@ -17,9 +17,9 @@ class HttpClient;
 // Where the updater works and whose signature it trusts: given by main() (its own folder, the
 // compiled-in key, its own version) and by tests (a temporary folder, a key of their own).
 struct UpdaterSetup {
-    QString folder;           // the program folder: settings are read and files installed here only
-    QByteArray publisherKey;  // 32-byte Ed25519 public key
-    QString programVersion;   // the version taken as installed for a program without a .sig
+    QString folder;          // the program folder: settings are read and files installed here only
+    QByteArray publisherKey; // 32-byte Ed25519 public key
+    QString programVersion;  // the version taken as installed for a program without a .sig
 };
 
 // The updater's work, apart from its window: the version check, the two downloads one after the

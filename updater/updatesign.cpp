@@ -29,17 +29,17 @@ void say(const QString& text) {
     std::printf("%s\n", text.toLocal8Bit().constData());
 }
 
-const QString Usage = QStringLiteral(
-    "用法：\n"
-    "  update-sign keygen 名称\n"
-    "      生成 名称.key（私钥，只有本人可读）和 名称.pub（公钥）\n"
-    "  update-sign sign --version 版本 [--name 文件名] [--detached] 私钥文件 输入文件 [输出文件]\n"
-    "      用私钥为输入文件签名，签名内容包括文件名（默认为输入文件的名字）、版本和文件内容。\n"
-    "      不加 --detached：输出文件 = 输入文件 + 签名块（发布到升级服务器的形式）；\n"
-    "      加 --detached：只写签名块，输出文件默认为 输入文件.sig（与安装的文件放在一起）\n"
-    "  update-sign verify [--name 文件名] [--newer-than 版本] 公钥 文件 [签名文件]\n"
-    "      检查签名；公钥为 .pub 文件或其内容（base64 或十六进制）。给出签名文件时，\n"
-    "      文件为安装的文件、签名文件为它的 .sig。退出码 0 表示签名有效且条件满足");
+const QString Usage =
+    QStringLiteral("用法：\n"
+                   "  update-sign keygen 名称\n"
+                   "      生成 名称.key（私钥，只有本人可读）和 名称.pub（公钥）\n"
+                   "  update-sign sign --version 版本 [--name 文件名] [--detached] 私钥文件 输入文件 [输出文件]\n"
+                   "      用私钥为输入文件签名，签名内容包括文件名（默认为输入文件的名字）、版本和文件内容。\n"
+                   "      不加 --detached：输出文件 = 输入文件 + 签名块（发布到升级服务器的形式）；\n"
+                   "      加 --detached：只写签名块，输出文件默认为 输入文件.sig（与安装的文件放在一起）\n"
+                   "  update-sign verify [--name 文件名] [--newer-than 版本] 公钥 文件 [签名文件]\n"
+                   "      检查签名；公钥为 .pub 文件或其内容（base64 或十六进制）。给出签名文件时，\n"
+                   "      文件为安装的文件、签名文件为它的 .sig。退出码 0 表示签名有效且条件满足");
 
 int usage() {
     return fail(Usage);
@@ -82,7 +82,8 @@ int signFile(const QCommandLineParser& p, const QStringList& a) {
     if (!sig::isVersion(version))
         return fail(QStringLiteral("请用 --version 给出版本，例如 --version 9 或 --version 9.1"));
     const QString input = a[2];
-    const QString name = p.isSet(QStringLiteral("name")) ? p.value(QStringLiteral("name")) : QFileInfo(input).fileName();
+    const QString name =
+        p.isSet(QStringLiteral("name")) ? p.value(QStringLiteral("name")) : QFileInfo(input).fileName();
     const QString output = a.size() == 4 ? a[3] : input + QStringLiteral(".sig");
 
     const auto keyText = readAll(a[1]);
@@ -96,8 +97,8 @@ int signFile(const QCommandLineParser& p, const QStringList& a) {
         return fail(QStringLiteral("文件已经带有签名：%1").arg(input));
     QByteArray out;
     try {
-        out = detached ? sig::makeTrailer(*payload, name, version, *secret)
-                       : sig::sign(*payload, name, version, *secret);
+        out =
+            detached ? sig::makeTrailer(*payload, name, version, *secret) : sig::sign(*payload, name, version, *secret);
     } catch (const std::invalid_argument&) {
         return fail(QStringLiteral("文件名或版本无效：%1 %2").arg(name, version));
     }

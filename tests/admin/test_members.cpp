@@ -158,12 +158,12 @@ private slots:
         const QStringList mum{QStringLiteral("妈妈")};
         QTest::newRow("renamed, empty keeps the old one")
             << QStringLiteral("母亲") << QString() << QStringLiteral("mum1") << QStringLiteral("x") << mum;
-        QTest::newRow("renamed, new one replaces it")
-            << QStringLiteral("母亲") << QStringLiteral("New9") << QStringLiteral("New9") << QStringLiteral("mum1") << mum;
-        QTest::newRow("same name, new password")
-            << QStringLiteral("妈妈") << QStringLiteral("New9") << QStringLiteral("New9") << QStringLiteral("mum1") << mum;
-        QTest::newRow("note only") << QStringLiteral("妈妈") << QString() << QStringLiteral("mum1") << QStringLiteral("x")
-                                   << QStringList();
+        QTest::newRow("renamed, new one replaces it") << QStringLiteral("母亲") << QStringLiteral("New9")
+                                                      << QStringLiteral("New9") << QStringLiteral("mum1") << mum;
+        QTest::newRow("same name, new password") << QStringLiteral("妈妈") << QStringLiteral("New9")
+                                                 << QStringLiteral("New9") << QStringLiteral("mum1") << mum;
+        QTest::newRow("note only") << QStringLiteral("妈妈") << QString() << QStringLiteral("mum1")
+                                   << QStringLiteral("x") << QStringList();
     }
     void editKeepsOrReplacesThePassword() {
         QFETCH(QString, newName);

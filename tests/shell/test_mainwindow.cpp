@@ -60,7 +60,8 @@ struct Fixture {
         store::Clock::setToday(QDate());
     }
     TForm1& open() {
-        window = std::make_unique<TForm1>(ctx, registry, nullptr, shell::ProgramFiles{programDir.path(), key.publicKey});
+        window =
+            std::make_unique<TForm1>(ctx, registry, nullptr, shell::ProgramFiles{programDir.path(), key.publicKey});
         window->show();
         return *window;
     }
@@ -341,7 +342,8 @@ private slots:
         const QString dir = f.programDir.path();
         QVERIFY(QFile::copy(QStringLiteral(FAKE_TOOLS_MODULE), QDir(dir).filePath("other.dll")));
         QVERIFY(QFile::copy(QStringLiteral(FAKE_TOOLS_MODULE ".sig"), QDir(dir).filePath("other.dll.sig")));
-        f.window = std::make_unique<TForm1>(f.ctx, f.registry, nullptr, shell::ProgramFiles{dir, trust::publisherKey()});
+        f.window =
+            std::make_unique<TForm1>(f.ctx, f.registry, nullptr, shell::ProgramFiles{dir, trust::publisherKey()});
         f.window->show();
         f.click("Image3");
         QVERIFY2(f.rec.shown.isEmpty(), qPrintable(f.rec.last()));

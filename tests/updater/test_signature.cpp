@@ -106,7 +106,8 @@ private slots:
     // The name and the version travel signed; the detached block checks the installed file.
     void manifestAndDetachedBlock() {
         const QByteArray payload = "the module's code";
-        const QByteArray file = sig::sign(payload, QStringLiteral("栎栎理财软件.exe"), QStringLiteral("9.1"), key_.secretKey);
+        const QByteArray file =
+            sig::sign(payload, QStringLiteral("栎栎理财软件.exe"), QStringLiteral("9.1"), key_.secretKey);
         const auto v = sig::verifySigned(file, key_.publicKey);
         QVERIFY(v);
         QCOMPARE(v->manifest.name, QStringLiteral("栎栎理财软件.exe"));
@@ -116,8 +117,8 @@ private slots:
         QVERIFY(file.endsWith("LLUPSIG2"));
 
         const QByteArray block = file.mid(payload.size());
-        QCOMPARE(block, sig::makeTrailer(payload, QStringLiteral("栎栎理财软件.exe"), QStringLiteral("9.1"),
-                                         key_.secretKey));
+        QCOMPARE(block,
+                 sig::makeTrailer(payload, QStringLiteral("栎栎理财软件.exe"), QStringLiteral("9.1"), key_.secretKey));
         QVERIFY(sig::verifyDetached(payload, block, key_.publicKey));
         QVERIFY(!sig::verifyDetached(payload + "!", block, key_.publicKey));
         QVERIFY(!sig::verifyDetached(payload, block, sig::generateKeyPair().publicKey));
@@ -132,18 +133,30 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("newer");
-        QTest::newRow("9 after 8") << "9" << "8" << true;
-        QTest::newRow("8 not after 9") << "8" << "9" << false;
-        QTest::newRow("same") << "8" << "8" << false;
-        QTest::newRow("8.0 is 8") << "8.0" << "8" << false;
-        QTest::newRow("8.1 after 8") << "8.1" << "8" << true;
-        QTest::newRow("8.10 after 8.9") << "8.10" << "8.9" << true;
-        QTest::newRow("10 after 9 (not as text)") << "10" << "9" << true;
-        QTest::newRow("leading zeros") << "08.01" << "8.1" << false;
-        QTest::newRow("huge numbers") << "123456789012345678901234567890" << "99" << true;
-        QTest::newRow("not a version") << "9b" << "8" << false;
-        QTest::newRow("empty part") << "9..1" << "8" << false;
-        QTest::newRow("against no version") << "9" << "" << false;
+        QTest::newRow("9 after 8") << "9"
+                                   << "8" << true;
+        QTest::newRow("8 not after 9") << "8"
+                                       << "9" << false;
+        QTest::newRow("same") << "8"
+                              << "8" << false;
+        QTest::newRow("8.0 is 8") << "8.0"
+                                  << "8" << false;
+        QTest::newRow("8.1 after 8") << "8.1"
+                                     << "8" << true;
+        QTest::newRow("8.10 after 8.9") << "8.10"
+                                        << "8.9" << true;
+        QTest::newRow("10 after 9 (not as text)") << "10"
+                                                  << "9" << true;
+        QTest::newRow("leading zeros") << "08.01"
+                                       << "8.1" << false;
+        QTest::newRow("huge numbers") << "123456789012345678901234567890"
+                                      << "99" << true;
+        QTest::newRow("not a version") << "9b"
+                                       << "8" << false;
+        QTest::newRow("empty part") << "9..1"
+                                    << "8" << false;
+        QTest::newRow("against no version") << "9"
+                                            << "" << false;
     }
     void versions() {
         QFETCH(QString, a);
@@ -208,7 +221,8 @@ private slots:
         const InstalledFile mod = moduleTarget();
         writeFile(mod.path(), "old");
         QFile::setPermissions(mod.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QCOMPARE(installSignedFile(module(payload, QStringLiteral("3")), mod, key_.publicKey), InstallResult::Installed);
+        QCOMPARE(installSignedFile(module(payload, QStringLiteral("3")), mod, key_.publicKey),
+                 InstallResult::Installed);
         QCOMPARE(QFile::permissions(mod.path()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
         QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList()); // none left
@@ -221,11 +235,16 @@ private slots:
         QTest::addColumn<QString>("offered");
         QTest::addColumn<bool>("sameContents");
         QTest::addColumn<InstallResult>("result");
-        QTest::newRow("later") << "3" << "4" << false << InstallResult::Installed;
-        QTest::newRow("older") << "3" << "2" << false << InstallResult::NotNewer;
-        QTest::newRow("same version, other contents") << "3" << "3" << false << InstallResult::NotNewer;
-        QTest::newRow("same build again") << "3" << "3" << true << InstallResult::Unchanged;
-        QTest::newRow("no signature installed: any signed module") << "" << "1" << false << InstallResult::Installed;
+        QTest::newRow("later") << "3"
+                               << "4" << false << InstallResult::Installed;
+        QTest::newRow("older") << "3"
+                               << "2" << false << InstallResult::NotNewer;
+        QTest::newRow("same version, other contents") << "3"
+                                                      << "3" << false << InstallResult::NotNewer;
+        QTest::newRow("same build again") << "3"
+                                          << "3" << true << InstallResult::Unchanged;
+        QTest::newRow("no signature installed: any signed module") << ""
+                                                                   << "1" << false << InstallResult::Installed;
     }
     void installedVersionDecides() {
         QFETCH(QString, installed);
@@ -250,7 +269,7 @@ private slots:
         QTest::newRow("too short") << module("short", QStringLiteral("9"));
         QTest::newRow("the program's file") << module(payload, QStringLiteral("9"), QStringLiteral("栎栎理财软件.exe"));
         QTest::newRow("foreign key") << sig::sign(payload, ModuleName, QStringLiteral("9"),
-                                                 sig::generateKeyPair().secretKey);
+                                                  sig::generateKeyPair().secretKey);
     }
     void refusedFilesLeaveTheInstalledOne() {
         QFETCH(QByteArray, download);
@@ -275,8 +294,8 @@ private slots:
         const QString key = name + QStringLiteral(".key");
         const QString pub = name + QStringLiteral(".pub");
         QCOMPARE(run({QStringLiteral("keygen"), name}), 0);
-        QCOMPARE(QFile::permissions(key) &
-                     (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+        QCOMPARE(QFile::permissions(key) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                            QFileDevice::WriteOther),
                  QFileDevice::Permissions());
         QCOMPARE(run({QStringLiteral("keygen"), name}), 1); // never overwrites a key
 
@@ -285,8 +304,8 @@ private slots:
         const QString published = path(QStringLiteral("app.published"));
         writeFile(app, payload);
         QCOMPARE(run({QStringLiteral("sign"), key, app, published}), 1); // a version is required
-        QCOMPARE(run({QStringLiteral("sign"), QStringLiteral("--version"), QStringLiteral("9.2"), QStringLiteral("--name"),
-                      QStringLiteral("栎栎理财软件.exe"), key, app, published}),
+        QCOMPARE(run({QStringLiteral("sign"), QStringLiteral("--version"), QStringLiteral("9.2"),
+                      QStringLiteral("--name"), QStringLiteral("栎栎理财软件.exe"), key, app, published}),
                  0);
         const auto publicKey = sig::parsePublicKey(QString::fromLatin1(readFile(pub)));
         QVERIFY(publicKey);
@@ -307,8 +326,10 @@ private slots:
         const QString v92 = QStringLiteral("9.2");
         QCOMPARE(run({QStringLiteral("verify"), pub, published}), 0);
         QCOMPARE(run({QStringLiteral("verify"), QString::fromLatin1(publicKey->toHex()), published}), 0);
-        QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--name"), QStringLiteral("other.dll"), pub, published}), 1);
-        QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--newer-than"), QStringLiteral("9.1"), pub, published}), 0);
+        QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--name"), QStringLiteral("other.dll"), pub, published}),
+                 1);
+        QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--newer-than"), QStringLiteral("9.1"), pub, published}),
+                 0);
         QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--newer-than"), v92, pub, published}), 1);
         QCOMPARE(run({QStringLiteral("verify"), pub, app, app + QStringLiteral(".sig")}), 0);
         QCOMPARE(run({QStringLiteral("verify"), pub, app}), 1);

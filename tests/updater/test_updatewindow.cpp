@@ -465,7 +465,8 @@ private slots:
             server_->answer(CheckPath, {200, "100"});
             server_->answer(ProgramPath, program);
             server_->answer(ModulePath, {200, signedFile(3000, 'm')});
-            writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
+            writeSettings(QStringLiteral("http://") + server_->address(),
+                          QStringLiteral("http://") + server_->address());
             TForm1 form(setup());
             form.show();
             runUntilTransfersEnd(form);
@@ -537,10 +538,11 @@ private slots:
         s.folder = dir_->filePath(QStringLiteral("plain-file"));
         TForm1 form(s);
         QVERIFY(!form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled());
-        QCOMPARE(memo(form), memoText({QStringLiteral("软件所在的文件夹 %1 不能写入（例如由系统安装的软件），无法在这里升级。"
-                                                      "请用安装它的方式（如系统的软件包管理器）升级。")
-                                           .arg(QDir::toNativeSeparators(s.folder))},
-                                      false));
+        QCOMPARE(memo(form),
+                 memoText({QStringLiteral("软件所在的文件夹 %1 不能写入（例如由系统安装的软件），无法在这里升级。"
+                                          "请用安装它的方式（如系统的软件包管理器）升级。")
+                               .arg(QDir::toNativeSeparators(s.folder))},
+                          false));
         form.flow().start();
         QVERIFY(!form.flow().busy());
         QVERIFY(server_->requests().isEmpty());
