@@ -3,11 +3,11 @@
 #include "store/appsettings.h"
 #include "store/database.h"
 #include "store/settings.h"
+#include "trust/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace admin::backups {
 
@@ -32,6 +32,18 @@ QString filePath(const QString& folder, const QDateTime& moment) {
     return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(folder)).filePath(fileName(moment)));
 }
 
+void copyInto(QFile& source, QFile& out) {
+    qint64 copied = 0;
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size())
+            throw BackupError(QStringLiteral("无法写入文件：%1").arg(out.errorString()));
+        copied += chunk.size();
+    }
+    if (source.error() != QFileDevice::NoError || copied != source.size())
+        throw BackupError(QStringLiteral("无法读取文件：%1").arg(source.errorString()));
+}
+
 QString write(store::Database& db, const QString& folder, const QDateTime& moment) {
     const QString dir = QDir::fromNativeSeparators(folder.trimmed());
     if (dir.isEmpty() || !QDir::isAbsolutePath(dir) || !QFileInfo(dir).isDir())
@@ -44,19 +56,11 @@ QString write(store::Database& db, const QString& folder, const QDateTime& momen
     QFile source(db.path());
     if (!source.open(QIODevice::ReadOnly))
         throw BackupError(QStringLiteral("无法读取数据库文件：%1").arg(source.errorString()));
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    // A link planted at the backup's name is replaced, never written through.
+    trust::files::NewFile out(target);
+    if (!out.open())
         throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
-    qint64 copied = 0;
-    QByteArray chunk;
-    while (!(chunk = source.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size())
-            throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
-        copied += chunk.size();
-    }
-    if (source.error() != QFileDevice::NoError || copied != source.size())
-        throw BackupError(QStringLiteral("无法读取数据库文件：%1").arg(source.errorString()));
+    copyInto(source, out.file());
     if (!out.commit())
         throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
     return target;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+class QFile;
 class QFileInfo;
 
 namespace store {
@@ -30,6 +31,10 @@ QString folderSetting(const store::Settings& settings, bool trailingSeparator = 
 
 QString fileName(const QDateTime& moment);
 QString filePath(const QString& folder, const QDateTime& moment);
+
+// Copies what is left of `source` into `out`; throws BackupError when a read or write fails or the
+// copy is shorter than the source.
+void copyInto(QFile& source, QFile& out);
 
 // Copies the open database file whole into folder/fileName(moment), replacing a file of that name.
 // The folder must exist (it is not created) and be an absolute path. The copy is taken while no

@@ -1,6 +1,7 @@
 #include "memberdialog.h"
 #include "members.h"
 
+#include "store/password.h"
 #include "ui/messages.h"
 
 #include <QFormLayout>
@@ -29,9 +30,10 @@ public:
 } // namespace
 
 Tf_user_dialog::Tf_user_dialog(store::Database& db, QWidget* parent, const QString& editingMemberId,
-                               const QString& name, const QString& other)
-    : RecordDialog(parent, QStringLiteral("家庭成员管理")), EditingMemberId(editingMemberId), db_(db),
-      sEdit1_(new QLineEdit(panel())), sEdit2_(new QLineEdit(panel())), sEdit3_(new QLineEdit(panel())) {
+                               const QString& name, const QString& other, ForgetPassword forgetPassword)
+    : RecordDialog(parent, QStringLiteral("家庭成员管理")), EditingMemberId(editingMemberId), db_(db), savedName_(name),
+      forgetPassword_(std::move(forgetPassword)), sEdit1_(new QLineEdit(panel())), sEdit2_(new QLineEdit(panel())),
+      sEdit3_(new QLineEdit(panel())) {
     setObjectName(QStringLiteral("Tf_user_dialog"));
     sEdit1_->setObjectName(QStringLiteral("sEdit1"));
     sEdit1_->setMaxLength(members::NameMaxLength);
@@ -77,11 +79,17 @@ bool Tf_user_dialog::validate() {
 }
 
 void Tf_user_dialog::write() {
-    const QString password = members::passwordCharsOnly(sEdit2_->text());
-    if (EditingMemberId.isEmpty())
-        members::insert(db_, sEdit1_->text(), password, sEdit3_->text());
-    else
-        members::update(db_, EditingMemberId.toLongLong(), sEdit1_->text(), sEdit3_->text(), password);
+    QString password = members::passwordCharsOnly(sEdit2_->text());
+    const QString name = sEdit1_->text();
+    if (EditingMemberId.isEmpty()) {
+        members::insert(db_, name, password, sEdit3_->text());
+    } else {
+        members::update(db_, EditingMemberId.toLongLong(), name, sEdit3_->text(), password);
+        if ((name != savedName_ || !password.isEmpty()) && forgetPassword_)
+            forgetPassword_(savedName_);
+        savedName_ = name;
+    }
+    store::wipe(password);
 }
 
 } // namespace admin

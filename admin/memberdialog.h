@@ -2,6 +2,8 @@
 
 #include "ui/recorddialog.h"
 
+#include <functional>
+
 class QLineEdit;
 
 namespace store {
@@ -12,12 +14,17 @@ namespace admin {
 
 // The member dialog "家庭成员管理". EditingMemberId empty: each save inserts a new member; otherwise
 // each save updates that member, and an empty password field keeps the stored password. The
-// password field starts empty in both modes: a stored password is never shown.
+// password field starts empty in both modes: a stored password is never shown. Renaming a member or
+// giving them a new password calls `forgetPassword` with the name they had, so that the password
+// remembered under it goes.
 class Tf_user_dialog : public ui::RecordDialog {
     Q_OBJECT
 public:
+    using ForgetPassword = std::function<void(const QString& memberName)>;
+
     Tf_user_dialog(store::Database& db, QWidget* parent, const QString& editingMemberId = QString(),
-                   const QString& name = QString(), const QString& other = QString());
+                   const QString& name = QString(), const QString& other = QString(),
+                   ForgetPassword forgetPassword = {});
 
     QString EditingMemberId;
 
@@ -27,6 +34,8 @@ protected:
 
 private:
     store::Database& db_;
+    QString savedName_; // the member's name as stored
+    ForgetPassword forgetPassword_;
     QLineEdit* sEdit1_;
     QLineEdit* sEdit2_;
     QLineEdit* sEdit3_;

@@ -75,7 +75,8 @@ void Tf_jtcy::sSpeedButton5Click() {
     const auto* m = grid_->model();
     {
         Tf_user_dialog dialog(db(), this, QString::number(m->integer(row, QStringLiteral("id"))),
-                              m->text(row, QStringLiteral("s_name")), m->text(row, QStringLiteral("s_other")));
+                              m->text(row, QStringLiteral("s_name")), m->text(row, QStringLiteral("s_other")),
+                              ctx().forgetPassword);
         dialog.exec();
     }
     reload();
@@ -88,10 +89,12 @@ void Tf_jtcy::sSpeedButton7Click() {
     if (row < 0)
         return;
     const qint64 id = grid_->model()->integer(row, QStringLiteral("id"));
+    const QString name = grid_->model()->text(row, QStringLiteral("s_name"));
     if (!ui::msg::question(this, QStringLiteral("是否确定删除？删除用户，会删除和该账户相关联的记账信息！"),
                            QString::fromUtf8(ui::msg::DeleteCaption)))
         return;
-    members::removeWithEntries(db(), id);
+    if (members::removeWithEntries(db(), id) && ctx().forgetPassword)
+        ctx().forgetPassword(name);
     reload();
 }
 

@@ -2,16 +2,11 @@
 #include "backupfiles.h"
 
 #include "store/database.h"
+#include "trust/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace admin {
 
@@ -19,43 +14,30 @@ namespace {
 
 using backups::BackupError;
 
-// Copies src to dst (created anew) and forces it to disk.
-void copyWhole(const QString& src, const QString& dst) {
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly))
-        throw BackupError(QStringLiteral("无法读取所选文件：%1").arg(in.errorString()));
-    QFile out(dst);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw BackupError(QStringLiteral("无法写入软件文件夹：%1").arg(out.errorString()));
-    QByteArray chunk;
-    qint64 copied = 0;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size())
-            throw BackupError(QStringLiteral("无法写入软件文件夹：%1").arg(out.errorString()));
-        copied += chunk.size();
-    }
-    if (in.error() != QFileDevice::NoError || copied != in.size())
-        throw BackupError(QStringLiteral("无法读取所选文件：%1").arg(in.errorString()));
-    if (!out.flush())
-        throw BackupError(QStringLiteral("无法写入软件文件夹：%1").arg(out.errorString()));
-#ifdef Q_OS_WIN
-    const bool synced = _commit(out.handle()) == 0;
-#else
-    const bool synced = ::fsync(out.handle()) == 0;
-#endif
-    if (!synced)
-        throw BackupError(QStringLiteral("无法写入软件文件夹。"));
+const QString NotOurs =
+    QStringLiteral("所选文件不是本软件的数据库备份（或数据库密码不同），无法还原。现有数据没有任何改动。");
+
+// Every page of the file is read and checked.
+void check(store::Database& db) {
+    auto s = db.prepare(QStringLiteral("PRAGMA quick_check"));
+    if (!s.next() || s.text(0) != QLatin1String("ok"))
+        throw BackupError(s.text(0));
 }
 
-// Removes the staging copy unless it was renamed into place.
-struct Staging {
-    QString path;
-    bool keep = false;
-    ~Staging() {
-        if (!keep)
-            QFile::remove(path);
-    }
-};
+std::filesystem::path fsPath(const QString& p) {
+    return std::filesystem::path(p.toStdU16String());
+}
+
+// A second name for the current file, so that it can be put back if the swap goes wrong.
+QString keepOldFile(const QString& target) {
+    const QString kept = target + QStringLiteral(".before-restore");
+    QFile::remove(kept);
+    std::error_code ec;
+    std::filesystem::create_hard_link(fsPath(target), fsPath(kept), ec);
+    if (ec && !QFile::copy(target, kept))
+        throw BackupError(QStringLiteral("无法在软件文件夹中保留现有数据库的副本，没有还原。现有数据没有任何改动。"));
+    return kept;
+}
 
 } // namespace
 
@@ -64,31 +46,43 @@ void restoreDatabase(store::Database& current, const QString& chosen, const QStr
     if (!QFileInfo(chosen).isFile())
         throw BackupError(QStringLiteral("找不到所选的备份文件。"));
 
-    Staging staging{target + QStringLiteral(".restoring")};
-    QFile::remove(staging.path);
-    copyWhole(chosen, staging.path);
+    trust::files::NewFile staging(target);
+    if (!staging.open())
+        throw BackupError(QStringLiteral("无法写入软件文件夹：%1").arg(staging.errorString()));
+    {
+        QFile in(chosen);
+        if (!in.open(QIODevice::ReadOnly))
+            throw BackupError(QStringLiteral("无法读取所选文件：%1").arg(in.errorString()));
+        backups::copyInto(in, staging.file());
+    }
+    if (!staging.finish())
+        throw BackupError(QStringLiteral("无法写入软件文件夹：%1").arg(staging.errorString()));
     try {
-        // opens only as our database with this key; every page is then read and checked
-        auto copy = store::Database::open(staging.path, key);
-        auto check = copy->prepare(QStringLiteral("PRAGMA quick_check"));
-        if (!check.next() || check.text(0) != QLatin1String("ok"))
-            throw backups::BackupError(check.text(0));
+        auto copy = store::Database::open(staging.tempPath(), key);
+        check(*copy);
     } catch (const std::exception&) {
-        throw BackupError(
-            QStringLiteral("所选文件不是本软件的数据库备份（或数据库密码不同），无法还原。现有数据没有任何改动。"));
+        throw BackupError(NotOurs);
     }
 
-    // No write of ours may be pending, and none may follow: the connection stays on the old file.
-    { store::Transaction idle(current); }
-    current.execScript(QStringLiteral("PRAGMA query_only = 1"));
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(staging.path.toStdU16String()),
-                            std::filesystem::path(target.toStdU16String()), ec);
-    if (ec) {
-        current.execScript(QStringLiteral("PRAGMA query_only = 0"));
-        throw BackupError(QStringLiteral("无法替换数据库文件：%1").arg(QString::fromLocal8Bit(ec.message())));
+    { store::Transaction idle(current); } // fails while a write of ours is still open
+    const QString kept = keepOldFile(target);
+    current.close();
+    try {
+        if (!staging.commit())
+            throw BackupError(staging.errorString());
+        current.reopen(key);
+        check(current);
+    } catch (const std::exception& e) {
+        current.close();
+        const QString back = trust::files::renameOver(kept, target);
+        current.reopen(key);
+        throw BackupError(QStringLiteral("还原失败（%1），%2")
+                              .arg(QString::fromUtf8(e.what()), back.isEmpty()
+                                                                    ? QStringLiteral("原有数据已放回，没有任何改动。")
+                                                                    : QStringLiteral("原有数据保存在 %1。").arg(kept)));
     }
-    staging.keep = true;
+    QFile::remove(kept);
+    current.execScript(QStringLiteral("PRAGMA query_only = 1"));
 }
 
 } // namespace admin

@@ -19,8 +19,9 @@ int versionCheckTimeoutMs(const store::Settings& settings) {
     return ms > 0 ? ms : DefaultVersionCheckTimeoutMs;
 }
 
-HelpMenu::HelpMenu(store::Settings& settings, QWidget* window)
-    : QObject(window), settings_(settings), window_(window), menu_(new QMenu(window)) {
+HelpMenu::HelpMenu(store::Settings& settings, QString programFolder, QWidget* window)
+    : QObject(window), settings_(settings), programFolder_(std::move(programFolder)), window_(window),
+      menu_(new QMenu(window)) {
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
     auto add = [this](const char* caption, void (HelpMenu::*handler)()) {
         QAction* a = menu_->addAction(QString::fromUtf8(caption));
@@ -41,7 +42,7 @@ void HelpMenu::checkForUpdate() {
     const QUrl url(store::appsettings::updateCheckUrl(settings_));
     switch (checkVersion(url, versionCheckTimeoutMs(settings_))) {
     case VersionCheck::Newer:
-        update::startUpdateProgram();
+        update::startUpdateProgram(programFolder_);
         window_->close(); // the close-time backup runs as on every close
         break;
     case VersionCheck::Latest:

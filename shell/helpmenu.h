@@ -17,7 +17,7 @@ namespace shell {
 class HelpMenu : public QObject {
     Q_OBJECT
 public:
-    HelpMenu(store::Settings& settings, QWidget* window);
+    HelpMenu(store::Settings& settings, QString programFolder, QWidget* window);
 
     QMenu* menu() const { return menu_; }
     void popup(QPoint globalPos);
@@ -28,6 +28,7 @@ public:
 
 private:
     store::Settings& settings_;
+    QString programFolder_;
     QWidget* window_;
     QMenu* menu_;
 };

@@ -107,7 +107,7 @@ void TF_login::readRemembered() {
 void TF_login::tryLogin() {
     ui::guard(this, [this] {
         const QString name = sComboBox1_->currentText();
-        const QString typed = edit1_->text();
+        QString typed = edit1_->text();
         qint64 id = 0;
         QString stored;
         bool found = false;
@@ -162,6 +162,8 @@ void TF_login::tryLogin() {
             if (!remembered.isEmpty() && remembered != name)
                 passwords_.remove(remembered);
         }
+        edit1_->clear(); // then our copy is the only one left to wipe
+        store::wipe(typed);
         accept();
     });
 }

@@ -23,8 +23,8 @@
 
 namespace shell {
 
-TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ctx_(ctx), registry_(registry) {
+TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* parent, ProgramFiles code)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ctx_(ctx), registry_(registry), code_(std::move(code)) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("栎栎家庭理财软件"));
     setFixedSize(900, 617);
@@ -58,13 +58,14 @@ TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* p
     buildSubNavigation();
 
     titleButtons_ = new TitleButtons(this);
-    help_ = new HelpMenu(ctx_.settings, this);
+    help_ = new HelpMenu(ctx_.settings, code_.folder, this);
     connect(titleButtons_, &TitleButtons::helpRequested, help_, &HelpMenu::popup);
     connect(titleButtons_, &TitleButtons::minimiseRequested, this, &QWidget::showMinimized);
     connect(titleButtons_, &TitleButtons::closeRequested, this, &QWidget::close);
 
     pages_ = std::make_unique<PageHost>(ctx_, registry_, this, sPanel1_, sPanel5_, sPanel2_);
     queryHost_ = std::make_unique<QueryHost>(ctx_.db);
+    tools_ = std::make_unique<ToolsLoader>(code_);
 
     runCountingQuery();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programfiles.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -20,14 +22,17 @@ class PictureButton;
 class QueryHost;
 class SubNavigation;
 class TitleButtons;
+class ToolsLoader;
 
 // The main window: borderless, 900 × 617, the program's frame after login. Six navigation pictures
 // along the header choose the page shown in the page host sPanel1; two sub-navigation panels choose
-// among the bookkeeping and the planning pages.
+// among the bookkeeping and the planning pages. `code` says where the tools module and the update
+// program are and whose signature they need.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* parent = nullptr);
+    TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* parent = nullptr,
+           ProgramFiles code = ProgramFiles::installed());
     ~TForm1() override;
 
     qint64 UsageCount() const { return usageCount_; }
@@ -59,6 +64,7 @@ private:
 
     ui::AppContext& ctx_;
     const ui::PageRegistry& registry_;
+    ProgramFiles code_;
     qint64 usageCount_ = 0;
     bool shownOnce_ = false;
 
@@ -74,6 +80,7 @@ private:
     HelpMenu* help_ = nullptr;
     std::unique_ptr<PageHost> pages_;
     std::unique_ptr<QueryHost> queryHost_;
+    std::unique_ptr<ToolsLoader> tools_;
 };
 
 } // namespace shell

@@ -9,7 +9,6 @@
 #include "updatestart.h"
 #include "windowpictures.h"
 
-#include "store/appdir.h"
 #include "store/appsettings.h"
 #include "store/day.h"
 #include "ui/appcontext.h"
@@ -152,7 +151,7 @@ void TForm1::Image5Click() {
 
 void TForm1::Image3Click() {
     // A missing or broken module is reported and changes nothing.
-    const QString problem = openToolsModule(*queryHost_, sPanel1_);
+    const QString problem = tools_->open(*queryHost_, sPanel1_);
     if (!problem.isEmpty()) {
         ui::msg::info(this, problem);
         return;
@@ -170,12 +169,12 @@ void TForm1::Image4Click() {
 
 void TForm1::autoUpdateStart() {
     const QDate today = store::Clock::today();
-    if (!update::autoUpdateDue(store::AppDir::path(), today, usageCount_,
+    if (!update::autoUpdateDue(code_.folder, today, usageCount_,
                                store::appsettings::lastAutoUpdateStart(ctx_.settings)))
         return;
     // remembered first: a refused write leaves the program running (the guard says why)
     store::appsettings::setLastAutoUpdateStart(ctx_.settings, today);
-    update::startUpdateProgram();
+    update::startUpdateProgram(code_.folder);
     ctx_.skipCloseTimeBackup = true;
     hide();
     update::endProgram();

@@ -9,6 +9,7 @@
 #include "store/appdir.h"
 #include "store/appsettings.h"
 #include "store/database.h"
+#include "store/password.h"
 #include "store/settings.h"
 #include "ui/appcontext.h"
 #include "ui/messages.h"
@@ -52,10 +53,12 @@ int runProgram(QApplication& app) {
 
     store::Settings settings(store::AppDir::file(QLatin1String(store::SettingsFileName)));
     std::unique_ptr<store::Database> db;
+    QString key = store::appsettings::databasePassword(settings);
     try {
-        db = store::Database::open(store::AppDir::file(QLatin1String(store::DatabaseFileName)),
-                                   store::appsettings::databasePassword(settings));
+        db = store::Database::open(store::AppDir::file(QLatin1String(store::DatabaseFileName)), key);
+        store::wipe(key);
     } catch (const std::exception& e) {
+        store::wipe(key);
         ui::msg::error(nullptr,
                        QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(QString::fromUtf8(e.what())));
         return 1;
@@ -73,6 +76,7 @@ int runProgram(QApplication& app) {
 
     setImportMember(member);
     ui::AppContext ctx(*db, settings);
+    ctx.forgetPassword = [&passwords](const QString& name) { passwords.remove(name); };
     ui::PageRegistry registry;
     registerAllPages(registry);
     TForm1 window(ctx, registry);

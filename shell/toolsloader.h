@@ -1,7 +1,9 @@
 #pragma once
 
+#include "programfiles.h"
 #include "toolsmodule.h"
 
+#include <QLibrary>
 #include <QString>
 
 namespace store {
@@ -20,8 +22,22 @@ private:
     store::Database& db_;
 };
 
-// Loads other.dll from the program's folder (once) and calls its InitDll. Returns an empty text
-// when the module ran, else the message to show; nothing has changed then.
-QString openToolsModule(lili::IQueryHost& host, QWidget* pageHost);
+// Loads other.dll from the program's folder and calls its InitDll. The module gets the open
+// database and everything the program can do, so it is loaded only when other.dll.sig beside it
+// carries a valid signature of the publisher key over this very file under the name other.dll;
+// an unsigned, altered or foreign module is never loaded.
+class ToolsLoader {
+public:
+    explicit ToolsLoader(ProgramFiles code);
+
+    // Returns an empty text when the module ran, else the message to show; nothing has changed then.
+    QString open(lili::IQueryHost& host, QWidget* pageHost);
+
+private:
+    QString load();
+
+    ProgramFiles code_;
+    QLibrary library_; // stays loaded for the rest of the run: the module's widgets use its code
+};
 
 } // namespace shell

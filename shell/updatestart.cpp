@@ -1,9 +1,7 @@
 #include "updatestart.h"
-
-#include "store/appdir.h"
+#include "programfiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -20,17 +18,9 @@ void setHooks(Hooks h) {
     hooks() = std::move(h);
 }
 
-QString updateProgramPath() {
-#ifdef Q_OS_WIN
-    return store::AppDir::file(QStringLiteral("update.exe"));
-#else
-    return store::AppDir::file(QStringLiteral("update"));
-#endif
-}
-
-void startUpdateProgram() {
-    const QString program = updateProgramPath();
-    const QString dir = store::AppDir::path();
+void startUpdateProgram(const QString& programFolder) {
+    const QString program = ProgramFiles{programFolder, {}}.updateProgram();
+    const QString dir = programFolder;
     if (hooks().start) {
         hooks().start(program, dir);
         return;
@@ -47,8 +37,8 @@ void endProgram() {
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-bool autoUpdateDue(const QString& dir, const QDate& today, qint64 usageCount, const QDate& lastStart) {
-    const QFileInfo module(QDir(dir).filePath(QLatin1String(store::ToolsModuleFileName)));
+bool autoUpdateDue(const QString& programFolder, const QDate& today, qint64 usageCount, const QDate& lastStart) {
+    const QFileInfo module(ProgramFiles{programFolder, {}}.toolsModule());
     if (!module.exists() || usageCount <= 100)
         return false;
     if (lastStart.isValid() && lastStart.daysTo(today) <= 100)

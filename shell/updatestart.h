@@ -7,21 +7,20 @@
 // Starting the separate update program and ending this one.
 namespace shell::update {
 
-// The update program in the program's folder ("update", with ".exe" on Windows).
-QString updateProgramPath();
-
-// Starts the update program detached from the program's folder, without arguments. Whether it
-// started is not looked at: the caller ends the program either way.
-void startUpdateProgram();
+// Starts the update program of the program's own folder (never the data folder), detached, in
+// that folder, without arguments. Whether it started is not looked at: the caller ends the program
+// either way.
+void startUpdateProgram(const QString& programFolder);
 
 // Ends the program from the message loop (safe before the loop runs: the request is queued).
 void endProgram();
 
-// The automatic update start is due when the tools module in `dir` was last changed more than
-// 100 days before `today`, the counting query found more than 100 rows, and the last automatic
-// start (`lastStart`, invalid when there was none) is more than 100 days back: when the server
-// has nothing newer the module keeps its date, and the program must not end on every click.
-bool autoUpdateDue(const QString& dir, const QDate& today, qint64 usageCount, const QDate& lastStart);
+// The automatic update start is due when the tools module in the program's folder was last
+// changed more than 100 days before `today`, the counting query found more than 100 rows, and
+// the last automatic start (`lastStart`, invalid when there was none) is more than 100 days back:
+// when the server has nothing newer the module keeps its date, and the program must not end on
+// every click.
+bool autoUpdateDue(const QString& programFolder, const QDate& today, qint64 usageCount, const QDate& lastStart);
 
 // Test hooks: replace starting a process and ending the program; empty functions restore both.
 struct Hooks {

@@ -4,8 +4,9 @@
 
 namespace store {
 
-// The program's folder: where mxq.dll, sys_set.ini and other.dll live. By default the folder of the
-// executable; `--dir PATH` or the environment variable LILI_DIR points the program elsewhere.
+// The data folder: where mxq.dll and sys_set.ini live. By default the folder of the executable;
+// `--dir PATH` or the environment variable LILI_DIR points the program elsewhere. It holds data
+// only: code (other.dll, the update program) always comes from the executable's own folder.
 class AppDir {
 public:
     static QString path();

@@ -1,4 +1,5 @@
 #include "database.h"
+#include "password.h"
 #include "day.h"
 
 #include <QFileInfo>
@@ -14,6 +15,8 @@ namespace store {
 
 Statement::Statement(Database& db, const QString& sql) : db_(&db) {
     const QByteArray utf8 = sql.toUtf8();
+    if (!db.handle())
+        db.raise();
     if (sqlite3_prepare_v2(db.handle(), utf8.constData(), utf8.size(), &stmt_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
@@ -152,7 +155,23 @@ Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) 
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
-void Database::raise() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+void Database::raise() const {
+    if (!db_)
+        throw DbError(QStringLiteral("数据库连接已关闭。"));
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+void Database::close() {
+    sqlite3_close_v2(db_); // statements still open finish on the closed file
+    db_ = nullptr;
+}
+
+void Database::reopen(const QString& key) {
+    auto fresh = open(path_, key);
+    std::swap(db_, fresh->db_);
+    sqlite3_close_v2(fresh->db_);
+    fresh->db_ = nullptr;
+}
 
 std::unique_ptr<Database> Database::openKeyed(const QString& path, const QString& key, int flags) {
     sqlite3* raw = nullptr;
@@ -163,8 +182,10 @@ std::unique_ptr<Database> Database::openKeyed(const QString& path, const QString
         const QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
         throw DbError(QStringLiteral("%1: %2").arg(msg, path));
     }
-    const QByteArray k = key.toUtf8();
-    if (sqlite3_key(raw, k.constData(), k.size()) != SQLITE_OK)
+    QByteArray k = key.toUtf8();
+    const int keyed = sqlite3_key(raw, k.constData(), k.size());
+    wipe(k); // SQLCipher keeps its own copy of what it needs
+    if (keyed != SQLITE_OK)
         db->raise();
 
     // If plain SQLite had won the link, the file would be written in the clear without any error.
@@ -205,6 +226,8 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
 }
 
 void Database::execScript(const QString& sql) {
+    if (!db_)
+        raise();
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
@@ -218,9 +241,9 @@ qint64 Database::scalarInt(const QString& sql) {
     return s.next() ? s.integer(0) : 0;
 }
 
-qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
-int Database::changes() const { return sqlite3_changes(db_); }
+int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
 // ---- Transaction ----
 

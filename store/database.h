@@ -91,6 +91,13 @@ public:
     // Runs one statement without parameters and returns the first column of its first row as integer.
     qint64 scalarInt(const QString& sql);
 
+    // Closes the connection, so that the file can be replaced where an open file cannot be renamed
+    // over (Windows). Until reopen(), every statement fails with an error.
+    void close();
+    // Opens the same file again with `key`, checked as open() checks it; throws DbError and stays
+    // closed on failure.
+    void reopen(const QString& key);
+
     qint64 lastInsertId() const;
     int changes() const;
     QString path() const { return path_; }

@@ -20,16 +20,31 @@ void ensureSodium() {
 }
 
 QByteArray derive(const QString& clear, const QByteArray& salt) {
-    const QByteArray pwd = clear.toUtf8();
+    QByteArray pwd = clear.toUtf8();
     QByteArray out(HashBytes, '\0');
-    if (crypto_pwhash(reinterpret_cast<unsigned char*>(out.data()), out.size(), pwd.constData(), pwd.size(),
+    const int rc =
+        crypto_pwhash(reinterpret_cast<unsigned char*>(out.data()), out.size(), pwd.constData(), pwd.size(),
                       reinterpret_cast<const unsigned char*>(salt.constData()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
+    wipe(pwd);
+    if (rc != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return out;
 }
 
 } // namespace
+
+void wipe(QString& text) {
+    if (!text.isEmpty() && text.isDetached())
+        sodium_memzero(text.data(), size_t(text.size()) * sizeof(QChar));
+    text.clear();
+}
+
+void wipe(QByteArray& bytes) {
+    if (!bytes.isEmpty() && bytes.isDetached())
+        sodium_memzero(bytes.data(), size_t(bytes.size()));
+    bytes.clear();
+}
 
 QString MakePasswordHash(const QString& clear) {
     ensureSodium();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace store {
@@ -14,5 +15,10 @@ QString MakePasswordHash(const QString& clear);
 bool CheckPassword(const QString& typed, const QString& stored);
 
 inline bool isPasswordHash(const QString& stored) { return stored.startsWith(QLatin1Char('$')); }
+
+// Overwrites a buffer that held a clear password or the database key (sodium_memzero) and empties
+// it. Qt's implicit sharing means other copies of the text may still exist; callers wipe theirs.
+void wipe(QString& text);
+void wipe(QByteArray& bytes);
 
 } // namespace store

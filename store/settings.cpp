@@ -1,7 +1,9 @@
 #include "settings.h"
 
+#include "trust/safefile.h"
+
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace store {
@@ -39,6 +41,14 @@ bool isKeyLine(const QString& line, const QString& key, QString* value) {
     if (value)
         *value = line.mid(eq + 1);
     return true;
+}
+
+// An existing file keeps its rights; a new one is readable by its owner only.
+QFileDevice::Permissions settingsFileRights(const QString& path) {
+    const QFileInfo existing(path);
+    if (existing.isFile() && !existing.isSymLink())
+        return existing.permissions();
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
 }
 
 } // namespace
@@ -114,9 +124,10 @@ void Settings::writeText(const QString& key, const QString& value, const QString
         lines.insert(insertAt, key + QLatin1Char('=') + value);
     }
 
-    QSaveFile f(path_);
+    // Written beside the file and renamed over it: a link planted at sys_set.ini is replaced,
+    // never written through.
     const QByteArray data = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+    if (!trust::files::replaceWith(path_, data, settingsFileRights(path_)).isEmpty())
         throw SettingsError(QStringLiteral("Unable to write to %1").arg(path_));
 }
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace store {
 class Database;
@@ -33,6 +34,11 @@ struct AppContext {
     // Set by a restore and by the automatic update start: the program ends without the
     // close-time backup.
     bool skipCloseTimeBackup = false;
+
+    // Removes the login password remembered for a member from the per-user secret store; the
+    // members page calls it when a member is renamed, given a new password or deleted, so that no
+    // old password lingers there. Empty when nothing is remembered (tests).
+    std::function<void(const QString& memberName)> forgetPassword;
 
     AppContext(store::Database& d, store::Settings& s) : db(d), settings(s) {}
 };

@@ -2,6 +2,8 @@
 
 #include "httpclient.h"
 
+#include "trust/safefile.h"
+
 #include <QNetworkReply>
 
 namespace updater {
@@ -13,11 +15,12 @@ FileDownload::~FileDownload() {
 }
 
 bool FileDownload::start(HttpClient& client, const QUrl& url, const QString& tempPath) {
-    file_.setFileName(tempPath);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!trust::files::createFresh(file_, tempPath))
         return false;
+    expected_ = -1;
     begun_ = false;
     writeFailed_ = false;
+    restarted_ = false;
     reply_ = client.get(url);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &FileDownload::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &FileDownload::onReadyRead);
@@ -27,16 +30,26 @@ bool FileDownload::start(HttpClient& client, const QUrl& url, const QString& tem
 
 void FileDownload::onMetaData() {
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (begun_ || status < 200 || status > 299)
+    if (status < 200 || status > 299)
         return;
+    if (begun_) {
+        // A second answer on the same reply: the request was sent again behind our back.
+        restarted_ = true;
+        reply_->abort(); // finished follows
+        return;
+    }
     begun_ = true;
+    // A compressed body arrives unpacked, so its announced length says nothing about our bytes.
+    const QByteArray encoding = reply_->rawHeader("Content-Encoding").trimmed().toLower();
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && (encoding.isEmpty() || encoding == "identity"))
+        expected_ = length.toLongLong();
     emit workBegin(length.isValid() ? length.toLongLong() : -1);
 }
 
 void FileDownload::onReadyRead() {
     const QByteArray chunk = reply_->readAll();
-    if (!begun_ || writeFailed_)
+    if (!begun_ || writeFailed_ || restarted_)
         return;
     if (file_.write(chunk) != chunk.size()) {
         writeFailed_ = true;
@@ -50,7 +63,9 @@ void FileDownload::onReadyRead() {
 void FileDownload::onFinished() {
     if (reply_->bytesAvailable() > 0)
         onReadyRead();
-    const bool ok = begun_ && !writeFailed_ && reply_->error() == QNetworkReply::NoError && file_.flush();
+    const bool whole = expected_ < 0 || file_.pos() == expected_;
+    const bool ok = begun_ && !writeFailed_ && !restarted_ && reply_->error() == QNetworkReply::NoError && whole &&
+                    file_.flush() && trust::files::sync(file_);
     file_.close();
     if (!ok)
         file_.remove();

@@ -12,8 +12,11 @@ namespace updater {
 class HttpClient;
 
 // One download into a temporary file. The transfer "begins" when the server answers with a success
-// status; the file then holds exactly the bytes received. Whenever the download does not complete,
-// the temporary file is removed.
+// status; the file then holds exactly the bytes received. A transfer is complete only when the
+// reply finished without error, the bytes written equal the announced length (when one is
+// announced) and the file is on disk; a reply whose answer starts over (the network layer sending
+// the request again after a broken connection) counts as broken off, so that no silent re-send
+// can hide a failure. Whenever the download does not complete, the temporary file is removed.
 class FileDownload : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +30,8 @@ public:
     explicit FileDownload(QObject* parent = nullptr);
     ~FileDownload() override;
 
-    // false when the temporary file cannot be created; nothing is requested then.
+    // false when the temporary file cannot be created; nothing is requested then. Whatever lies at
+    // tempPath (a stale file, a planted link) is removed, never followed.
     bool start(HttpClient& client, const QUrl& url, const QString& tempPath);
 
 signals:
@@ -43,8 +47,10 @@ private:
 
     QPointer<QNetworkReply> reply_;
     QFile file_;
+    qint64 expected_ = -1; // announced length of the body, -1 when unknown
     bool begun_ = false;
     bool writeFailed_ = false;
+    bool restarted_ = false;
 };
 
 } // namespace updater

@@ -1,58 +1,83 @@
 #include "install.h"
 
-#include "signature.h"
+#include "trust/safefile.h"
+#include "trust/signature.h"
 
+#include <QDir>
 #include <QFile>
-#include <filesystem>
-#include <system_error>
+#include <QFileInfo>
 
 namespace updater {
 
+namespace sig = trust::sig;
+namespace files = trust::files;
+
 namespace {
 
-std::filesystem::path fsPath(const QString& p) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(p.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(p).toStdString());
-#endif
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-InstallResult discard(const QString& tempPath, InstallResult why) {
-    QFile::remove(tempPath);
-    return why;
+std::optional<sig::Manifest> installedManifest(const InstalledFile& file, const QByteArray& publicKey) {
+    const QFileInfo installed(file.path());
+    if (!installed.isFile())
+        return std::nullopt;
+    const auto m = sig::verifyDetached(readAll(file.path()), readAll(file.signaturePath()), publicKey);
+    if (!m || m->name != file.signedName)
+        return std::nullopt;
+    return m;
+}
+
+QFileDevice::Permissions newFileRights(const InstalledFile& file) {
+    if (QFileInfo::exists(file.path()))
+        return QFile::permissions(file.path());
+    QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                 QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (file.executable)
+        p |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    return p;
 }
 
 } // namespace
 
-InstallResult installSignedFile(const QString& tempPath, const QString& targetPath, const QByteArray& publicKey,
-                                bool executable) {
-    QFile temp(tempPath);
-    if (!temp.open(QIODevice::ReadOnly))
-        return discard(tempPath, InstallResult::Rejected);
-    const QByteArray data = temp.readAll();
-    temp.close();
-    if (data.size() < MinimumFileBytes)
-        return discard(tempPath, InstallResult::Rejected);
-    const auto payloadSize = sig::verifiedPayloadSize(data, publicKey);
-    if (!payloadSize)
-        return discard(tempPath, InstallResult::Rejected);
+QString InstalledFile::path() const {
+    return QDir(folder).filePath(name);
+}
 
-    if (!temp.resize(*payloadSize))
-        return discard(tempPath, InstallResult::ReplaceFailed);
-    QFileDevice::Permissions perms = temp.permissions();
-    if (QFile::exists(targetPath))
-        perms = QFile::permissions(targetPath);
-    else if (executable)
-        perms |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    temp.setPermissions(perms);
+QString InstalledFile::signaturePath() const {
+    return path() + QStringLiteral(".sig");
+}
 
-    // rename(2) replaces the target atomically; on Windows this is MoveFileEx with REPLACE_EXISTING,
-    // which fails while the program runs rather than leaving it half replaced.
-    std::error_code ec;
-    std::filesystem::rename(fsPath(tempPath), fsPath(targetPath), ec);
-    if (ec)
-        return discard(tempPath, InstallResult::ReplaceFailed);
+QString installedVersion(const InstalledFile& file, const QByteArray& publicKey) {
+    const auto m = installedManifest(file, publicKey);
+    return m ? m->version : file.baselineVersion;
+}
+
+InstallResult installSignedFile(const QByteArray& download, const InstalledFile& file, const QByteArray& publicKey) {
+    if (download.size() < MinimumFileBytes)
+        return InstallResult::Rejected;
+    const auto verified = sig::verifySigned(download, publicKey);
+    if (!verified || verified->manifest.name != file.signedName)
+        return InstallResult::Rejected;
+    const sig::Manifest& m = verified->manifest;
+
+    if (const auto installed = installedManifest(file, publicKey)) {
+        if (installed->version == m.version && installed->sha512 == m.sha512)
+            return InstallResult::Unchanged;
+        if (!sig::isNewer(m.version, installed->version))
+            return InstallResult::NotNewer;
+    } else if (!file.baselineVersion.isEmpty() && !sig::isNewer(m.version, file.baselineVersion)) {
+        return InstallResult::NotNewer;
+    }
+
+    // What is installed is the payload that was verified, from memory, not a file re-read by name.
+    if (!files::replaceWith(file.path(), download.left(verified->payloadSize), newFileRights(file)).isEmpty())
+        return InstallResult::ReplaceFailed;
+    const auto readable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (!files::replaceWith(file.signaturePath(), download.mid(verified->payloadSize), readable).isEmpty())
+        return InstallResult::ReplaceFailed;
     return InstallResult::Installed;
 }
 

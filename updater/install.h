@@ -5,21 +5,39 @@
 
 namespace updater {
 
-// A downloaded file of fewer bytes than this (trailer included) is never put in place.
+// A downloaded file of fewer bytes than this (signature block included) is never put in place.
 inline constexpr qint64 MinimumFileBytes = 500;
 
-enum class InstallResult {
-    Installed,     // the payload replaced (or became) the target
-    Rejected,      // too short, unsigned, or the signature does not verify
-    ReplaceFailed, // verified, but the target could not be replaced (in use, no rights)
+// One file the updater keeps up to date in the program folder.
+struct InstalledFile {
+    QString folder;          // the program folder
+    QString name;            // the installed file's name
+    QString signedName;      // the name the maker signs it under
+    bool executable = false; // a new file gets execute rights
+    // The version taken as installed when the file has no valid signature beside it (a copy
+    // installed by hand or by the package): the updater's own version for the program, none for
+    // the module.
+    QString baselineVersion;
+
+    QString path() const;          // folder/name
+    QString signaturePath() const; // folder/name.sig
 };
 
-// Checks the downloaded file `tempPath` (size, signature against publicKey), cuts its signature
-// trailer off and renames it over `targetPath` in one atomic step, so that the installed file is
-// either the old one or the new one, never missing or half written. The permissions of an existing
-// target carry over; a new target gets execute rights when `executable`. In every case but
-// Installed the temporary file is removed and the target is left as it was.
-InstallResult installSignedFile(const QString& tempPath, const QString& targetPath, const QByteArray& publicKey,
-                                bool executable);
+enum class InstallResult {
+    Installed,     // the payload replaced (or became) the installed file; its .sig beside it
+    Unchanged,     // the same version with the same contents is installed already
+    Rejected,      // too short, unsigned, the signature does not verify, or another file's name
+    NotNewer,      // signed, but not a later version than the installed one
+    ReplaceFailed, // verified, but the installed file could not be replaced (in use, no rights)
+};
+
+// The version of the installed file: the one its valid .sig names, else the baseline.
+QString installedVersion(const InstalledFile& file, const QByteArray& publicKey);
+
+// Checks the downloaded bytes (size, signature against publicKey, the signed name, a later version)
+// and writes the verified payload from memory to a new file that replaces the installed one in one
+// rename, then its signature block as name.sig. The installed file is either the old one or the new
+// one, never missing or half written; in every case but Installed it is left as it was.
+InstallResult installSignedFile(const QByteArray& download, const InstalledFile& file, const QByteArray& publicKey);
 
 } // namespace updater

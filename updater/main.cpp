@@ -1,12 +1,18 @@
 #include "look.h"
 #include "tform1.h"
+#include "updateflow.h"
+
+#include "trust/publisherkey.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     updater::applyUpdaterLook(app);
-    updater::TForm1 window;
+    // The updater works in its own folder, never in the working directory or a data folder, and
+    // trusts only the key it was built with.
+    updater::TForm1 window(
+        {QCoreApplication::applicationDirPath(), trust::publisherKey(), QStringLiteral(LILI_VERSION)});
     window.show();
     return app.exec();
 }

@@ -11,10 +11,10 @@
 
 namespace updater {
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(const UpdaterSetup& setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      flow_(new UpdateFlow(this)), Panel1(new PicturePanel(this)),
+      flow_(new UpdateFlow(setup, this)), Panel1(new PicturePanel(this)),
       GroupBox1(new QGroupBox(QStringLiteral("软件升级信息"), this)), Memo1(new MessageMemo(GroupBox1)),
       BitBtn1(new QPushButton(QStringLiteral("升级"), this)), BitBtn3(new QPushButton(QStringLiteral("退出"), this)),
       g(new QProgressBar(this)) {
@@ -56,6 +56,11 @@ TForm1::TForm1(QWidget* parent)
     connect(flow_, &UpdateFlow::workEnd, this, &TForm1::IdHTTP1WorkEnd);
     // One run at a time: "升级" waits until the last file is handled.
     connect(flow_, &UpdateFlow::busyChanged, BitBtn1, [this](bool busy) { BitBtn1->setEnabled(!busy); });
+
+    if (!flow_->folderWritable()) {
+        Memo1->appendMessage(flow_->readOnlyFolderText());
+        BitBtn1->setEnabled(false);
+    }
 }
 
 void TForm1::BitBtn1Click() {

@@ -11,13 +11,15 @@ namespace updater {
 class MessageMemo;
 class PicturePanel;
 class UpdateFlow;
+struct UpdaterSetup;
 
 // The updater's one window: a picture on the left, the message memo, "升级" and "退出", and the
-// progress gauge. Fixed size, only a close button.
+// progress gauge. Fixed size, only a close button. When the program folder cannot be written to,
+// the window says so at once and "升级" stays off.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(const UpdaterSetup& setup, QWidget* parent = nullptr);
 
     UpdateFlow& flow() { return *flow_; }
 

@@ -1,10 +1,12 @@
 #include "updateflow.h"
 
 #include "httpclient.h"
-#include "install.h"
-#include "signature.h"
 
+#include "trust/safefile.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -20,11 +22,23 @@ const QString FailedText = QStringLiteral("升级失败，请检测网络！");
 const QString DoneText = QStringLiteral("升级完成。。。。");
 const QString NoTempText = QStringLiteral("升级失败：无法在程序文件夹中写入临时文件 %1，请检查写入权限。");
 const QString NoReplaceText = QStringLiteral("升级失败：无法替换 %1，它可能正在运行或没有写入权限，原文件保持不变。");
+const QString NotNewerText = QStringLiteral("升级失败：下载的 %1 不比已安装的版本新，原文件保持不变。");
+const QString ReadOnlyText =
+    QStringLiteral("软件所在的文件夹 %1 "
+                   "不能写入（例如由系统安装的软件），无法在这里升级。请用安装它的方式（如系统的软件包管理器）升级。");
+
+QByteArray takeDownload(const QString& path) {
+    QFile f(path);
+    const QByteArray data = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    QFile::remove(path);
+    return data;
+}
 
 } // namespace
 
-UpdateFlow::UpdateFlow(QObject* parent)
-    : QObject(parent), IdHTTP1(new HttpClient(QStringLiteral("IdHTTP1"), this)),
+UpdateFlow::UpdateFlow(UpdaterSetup setup, QObject* parent)
+    : QObject(parent), setup_(std::move(setup)), IdHTTP1(new HttpClient(QStringLiteral("IdHTTP1"), this)),
       IdHTTP2(new HttpClient(QStringLiteral("IdHTTP2"), this)), Timer1(new QTimer(this)) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(SwapIntervalMs);
@@ -44,14 +58,31 @@ UpdateFlow::~UpdateFlow() {
     }
 }
 
+bool UpdateFlow::folderWritable() const {
+    trust::files::NewFile probe(QDir(setup_.folder).filePath(QStringLiteral("update-probe")));
+    return probe.open(); // removed again when the probe goes
+}
+
+QString UpdateFlow::readOnlyFolderText() const {
+    return ReadOnlyText.arg(QDir::toNativeSeparators(setup_.folder));
+}
+
 void UpdateFlow::start() {
     if (busy_)
         return;
-    settings_ = UpdateSettings::load(QString::fromLatin1(UpdateSettings::FileName));
-    publicKey_ = sig::parsePublicKey(settings_.publisherKey).value_or(QByteArray());
+    const QDir dir(setup_.folder);
+    settings_ = UpdateSettings::load(dir.filePath(QString::fromLatin1(UpdateSettings::FileName)));
     finishedDownloads_ = 0;
-    program_ = {settings_.programUrl(), files::ProgramTemp, files::Program, true};
-    module_ = {settings_.moduleUrl(), files::ModuleTemp, files::Module, false};
+    program_ = {settings_.programUrl(),
+                dir.filePath(files::ProgramTemp),
+                {setup_.folder, files::Program, files::ProgramSignedName, true, setup_.programVersion}};
+    module_ = {settings_.moduleUrl(),
+               dir.filePath(files::ModuleTemp),
+               {setup_.folder, files::Module, files::ModuleSignedName, false, QString()}};
+    if (!folderWritable()) {
+        emit message(readOnlyFolderText());
+        return;
+    }
     busy_ = true;
     emit busyChanged(true);
 
@@ -97,7 +128,7 @@ void UpdateFlow::download(FileRun& file) {
     if (!download_->start(*IdHTTP1, QUrl(file.url), file.temp)) {
         delete download_;
         download_ = nullptr;
-        emit message(NoTempText.arg(file.temp));
+        emit message(NoTempText.arg(QFileInfo(file.temp).fileName()));
         afterDownload(file, false);
     }
 }
@@ -140,14 +171,18 @@ void UpdateFlow::handle(FileRun& file, bool last) {
         emit message(FailedText);
         return;
     }
-    switch (installSignedFile(file.temp, file.target, publicKey_, file.executable)) {
+    switch (installSignedFile(takeDownload(file.temp), file.target, setup_.publisherKey)) {
     case InstallResult::Rejected:
         emit message(FailedText);
         break;
+    case InstallResult::NotNewer:
+        emit message(NotNewerText.arg(file.target.name));
+        break;
     case InstallResult::ReplaceFailed:
-        emit message(NoReplaceText.arg(file.target));
+        emit message(NoReplaceText.arg(file.target.name));
         break;
     case InstallResult::Installed:
+    case InstallResult::Unchanged:
         if (last)
             emit finalLine(DoneText);
         break;

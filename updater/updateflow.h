@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filedownload.h"
+#include "install.h"
 #include "updatesettings.h"
 
 #include <QObject>
@@ -13,6 +14,14 @@ namespace updater {
 
 class HttpClient;
 
+// Where the updater works and whose signature it trusts: given by main() (its own folder, the
+// compiled-in key, its own version) and by tests (a temporary folder, a key of their own).
+struct UpdaterSetup {
+    QString folder;          // the program folder: settings are read and files installed here only
+    QByteArray publisherKey; // 32-byte Ed25519 public key
+    QString programVersion;  // the version taken as installed for a program without a .sig
+};
+
 // The updater's work, apart from its window: the version check, the two downloads one after the
 // other, and the swap timer that checks each downloaded file and puts it in place. Everything
 // runs on the window's thread, driven by network signals and the timer.
@@ -21,10 +30,15 @@ class UpdateFlow : public QObject {
 public:
     static constexpr int SwapIntervalMs = 1000;
 
-    explicit UpdateFlow(QObject* parent = nullptr);
+    explicit UpdateFlow(UpdaterSetup setup, QObject* parent = nullptr);
     ~UpdateFlow() override;
 
-    // "升级": reads the settings from sys_set.ini in the working directory and starts a run.
+    // The program folder cannot be written to (an installed copy): there is nothing the updater
+    // can put in place, so it says so instead of starting.
+    bool folderWritable() const;
+    QString readOnlyFolderText() const;
+
+    // "升级": reads the settings from sys_set.ini in the program folder and starts a run.
     // Ignored while a run is under way.
     void start();
     // The swap timer's tick: handles what has ended, the program file first, then stops the timer.
@@ -50,9 +64,8 @@ signals:
 private:
     struct FileRun {
         QString url;
-        QString temp;
-        QString target;
-        bool executable = false;
+        QString temp; // path of the download
+        InstalledFile target;
         bool ended = false;
         bool failed = false;
         bool handled = false;
@@ -70,8 +83,8 @@ private:
     QTimer* Timer1;
     QPointer<QNetworkReply> check_;
     FileDownload* download_ = nullptr;
+    UpdaterSetup setup_;
     UpdateSettings settings_;
-    QByteArray publicKey_;
     FileRun program_;
     FileRun module_;
     int finishedDownloads_ = 0;

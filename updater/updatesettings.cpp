@@ -6,7 +6,6 @@ namespace updater {
 
 const QString UpdateSettings::DefaultCheckServer = QStringLiteral("https://update.lili-finance.example");
 const QString UpdateSettings::DefaultDownloadServer = QStringLiteral("https://update.lili-finance.example");
-const QString UpdateSettings::DefaultPublisherKey = QStringLiteral("huxIXbLi1Oaj2Jkcj0u+LePiz7STD3o5LIynauYbm0c=");
 
 namespace {
 
@@ -25,8 +24,6 @@ UpdateSettings UpdateSettings::load(const QString& iniPath) {
     UpdateSettings s;
     s.checkServer = baseAddress(ini, "UpdateCheckServer", DefaultCheckServer);
     s.downloadServer = baseAddress(ini, "UpdateDownloadServer", DefaultDownloadServer);
-    const QString key = ini.text(QLatin1String(Section), QStringLiteral("UpdatePublisherKey"), QString()).trimmed();
-    s.publisherKey = key.isEmpty() ? DefaultPublisherKey : key;
     return s;
 }
 

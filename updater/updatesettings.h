@@ -4,20 +4,18 @@
 
 namespace updater {
 
-// Where the updater asks and downloads, and whose signature it trusts. Read from the section
-// [Update] of sys_set.ini in the working directory (the same file as the bookkeeping program's).
-// A missing or empty key reads as its default.
+// Where the updater asks and downloads. Read from the section [Update] of sys_set.ini in the
+// updater's own folder; a missing or empty key reads as its default. Whose signature counts is no
+// setting: the publisher key is compiled in, and an UpdatePublisherKey in the file is ignored.
 struct UpdateSettings {
     static constexpr const char* FileName = "sys_set.ini";
     static constexpr const char* Section = "Update";
 
     static const QString DefaultCheckServer;
     static const QString DefaultDownloadServer;
-    static const QString DefaultPublisherKey; // the project's Ed25519 public key, base64
 
     QString checkServer = DefaultCheckServer;       // scheme and host, no path
     QString downloadServer = DefaultDownloadServer; // scheme and host, no path
-    QString publisherKey = DefaultPublisherKey;     // base64 or hex of the 32-byte public key
 
     static UpdateSettings load(const QString& iniPath);
 
@@ -27,7 +25,8 @@ struct UpdateSettings {
     QString moduleUrl() const { return downloadServer + QStringLiteral("/zy_new/other.dll"); }
 };
 
-// Files in the working directory that the updater writes.
+// Files in the program folder that the updater writes, and the names the maker signs them under
+// (the last part of their download address).
 namespace files {
 #ifdef Q_OS_WIN
 inline const QString Program = QStringLiteral("栎栎理财软件.exe");
@@ -37,6 +36,8 @@ inline const QString Program = QStringLiteral("栎栎理财软件");
 inline const QString ProgramTemp = QStringLiteral("栎栎理财软件.tmp");
 inline const QString Module = QStringLiteral("other.dll");
 inline const QString ModuleTemp = QStringLiteral("other.tmp");
+inline const QString ProgramSignedName = QStringLiteral("栎栎理财软件.exe");
+inline const QString ModuleSignedName = QStringLiteral("other.dll");
 } // namespace files
 
 } // namespace updater

@@ -95,6 +95,23 @@ private slots:
         QCOMPARE(copy->scalarInt(QStringLiteral("SELECT count(*) FROM s_user")), 2);
     }
 
+    // A link planted at the backup's name is replaced by the backup, never written through.
+    void backupDoesNotFollowALink() {
+        TestDb t;
+        QTemporaryDir out;
+        QTemporaryDir elsewhere;
+        const QString victim = QDir(elsewhere.path()).filePath(QStringLiteral("victim"));
+        writeFile(victim, "victim");
+        const QDateTime moment(QDate(2024, 1, 5), QTime(14, 30, 15));
+        QVERIFY(QFile::link(victim, backups::filePath(out.path(), moment)));
+        const QString path = backups::write(t.db(), out.path(), moment);
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::ReadOnly));
+        QCOMPARE(v.readAll(), QByteArray("victim"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(digest(path), digest(t.path()));
+    }
+
     void backupRefusals_data() {
         QTest::addColumn<QString>("folder"); // relative to a temporary folder; "" stays empty
         QTest::addColumn<bool>("openTransaction");

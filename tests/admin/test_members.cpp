@@ -123,6 +123,8 @@ private slots:
         QCOMPARE(grid->rowCount(), 2);
         QVERIFY(!grid->model()->hasField(QStringLiteral("s_pwd")));
 
+        QStringList forgot;
+        ctx.forgetPassword = [&](const QString& name) { forgot << name; };
         MsgRecorder rec;
         rec.answers = {false}; // Cancel: nothing happens
         click(&page, "sSpeedButton7");
@@ -137,6 +139,7 @@ private slots:
         QCOMPARE(grid->model()->text(0, QStringLiteral("s_name")), QStringLiteral("妈妈"));
         QCOMPARE(entriesOf(f.t.db(), "s_zhichu", f.dad), 0);
         QCOMPARE(entriesOf(f.t.db(), "s_zhichu", f.mum), 2);
+        QCOMPARE(forgot, QStringList{QStringLiteral("爸爸")}); // and the password remembered for them
 
         rec.clear();
         click(&page, "sSpeedButton7"); // one member left: no question, nothing deleted
@@ -144,20 +147,34 @@ private slots:
         QCOMPARE(f.t.count(QStringLiteral("s_user")), 1);
     }
 
+    // A password remembered under the member's old name goes when they are renamed or given a new
+    // password; a change of the note alone leaves it.
     void editKeepsOrReplacesThePassword_data() {
+        QTest::addColumn<QString>("newName");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("logsIn");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("empty keeps the old one") << QString() << QStringLiteral("mum1") << QStringLiteral("x");
-        QTest::newRow("new one replaces it")
-            << QStringLiteral("New9") << QStringLiteral("New9") << QStringLiteral("mum1");
+        QTest::addColumn<QStringList>("forgotten");
+        const QStringList mum{QStringLiteral("妈妈")};
+        QTest::newRow("renamed, empty keeps the old one")
+            << QStringLiteral("母亲") << QString() << QStringLiteral("mum1") << QStringLiteral("x") << mum;
+        QTest::newRow("renamed, new one replaces it") << QStringLiteral("母亲") << QStringLiteral("New9")
+                                                      << QStringLiteral("New9") << QStringLiteral("mum1") << mum;
+        QTest::newRow("same name, new password") << QStringLiteral("妈妈") << QStringLiteral("New9")
+                                                 << QStringLiteral("New9") << QStringLiteral("mum1") << mum;
+        QTest::newRow("note only") << QStringLiteral("妈妈") << QString() << QStringLiteral("mum1")
+                                   << QStringLiteral("x") << QStringList();
     }
     void editKeepsOrReplacesThePassword() {
+        QFETCH(QString, newName);
         QFETCH(QString, typed);
         QFETCH(QString, logsIn);
         QFETCH(QString, refused);
+        QFETCH(QStringList, forgotten);
         Family f;
         ui::AppContext ctx(f.t.db(), f.t.settings());
+        QStringList forgot;
+        ctx.forgetPassword = [&](const QString& name) { forgot << name; };
         admin::Tf_jtcy page(ctx, nullptr);
         page.show();
         MsgRecorder rec;
@@ -165,7 +182,8 @@ private slots:
         onModal([&](QWidget* dlg) {
             QCOMPARE(edit(dlg, "sEdit1")->text(), QStringLiteral("妈妈"));
             QVERIFY(edit(dlg, "sEdit2")->text().isEmpty()); // a stored password is never shown
-            edit(dlg, "sEdit1")->setText(QStringLiteral("母亲"));
+            edit(dlg, "sEdit1")->setText(newName);
+            edit(dlg, "sEdit3")->setText(QStringLiteral("新备注"));
             typeText(edit(dlg, "sEdit2"), typed);
             click(dlg, "sSpeedButton4");
             driven = true;
@@ -181,7 +199,8 @@ private slots:
         QVERIFY(store::CheckPassword(logsIn, stored));
         QVERIFY(!store::CheckPassword(refused, stored));
         auto* grid = page.findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
-        QCOMPARE(grid->model()->text(0, QStringLiteral("s_name")), QStringLiteral("母亲"));
+        QCOMPARE(grid->model()->text(0, QStringLiteral("s_name")), newName);
+        QCOMPARE(forgot, forgotten);
     }
 
     void passwordTakesLettersAndDigitsOnly_data() {

@@ -8,6 +8,8 @@
 #include "store/appdir.h"
 #include "store/appsettings.h"
 #include "store/day.h"
+#include "trust/publisherkey.h"
+#include "trust/signature.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,20 +26,23 @@ using shell::TForm1;
 
 namespace {
 // The main window over a test database, every page class registered as a fake page, the program's
-// folder a temporary one, and starting the update program and ending recorded instead of done.
+// folder and the data folder two temporary ones, code signed with a key of the test's own, and
+// starting the update program and ending recorded instead of done.
 struct Fixture {
     TestDb t;
     ui::AppContext ctx{t.db(), t.settings()};
     ui::PageRegistry registry;
     QStringList log;
     QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    trust::sig::KeyPair key = trust::sig::generateKeyPair();
     QStringList started;
     int ended = 0;
     MsgRecorder rec;
     std::unique_ptr<TForm1> window;
 
     explicit Fixture(int startPage = -1) {
-        store::AppDir::setPath(programDir.path());
+        store::AppDir::setPath(dataDir.path());
         store::Clock::setToday(QDate(2026, 12, 16));
         registerFakePages(registry, log, allPageClasses());
         shell::update::setHooks({[this](const QString& p, const QString&) { started << p; }, [this] { ++ended; }});
@@ -55,7 +60,8 @@ struct Fixture {
         store::Clock::setToday(QDate());
     }
     TForm1& open() {
-        window = std::make_unique<TForm1>(ctx, registry);
+        window =
+            std::make_unique<TForm1>(ctx, registry, nullptr, shell::ProgramFiles{programDir.path(), key.publicKey});
         window->show();
         return *window;
     }
@@ -64,13 +70,32 @@ struct Fixture {
         return window->findChild<T*>(QString::fromLatin1(name));
     }
     void click(const char* name) { QTest::mouseClick(find(name), Qt::LeftButton); }
-    // other.dll in the program's folder, last changed `age` days before today
-    void toolsModuleAged(int age) {
-        QFile f(QDir(programDir.path()).filePath(QStringLiteral("other.dll")));
+    // other.dll in `dir` (the program's folder by default), last changed `age` days before today
+    void toolsModuleAged(int age, const QString& dir = {}) {
+        QFile f(QDir(dir.isEmpty() ? programDir.path() : dir).filePath(QStringLiteral("other.dll")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("x");
         f.flush(); // closing must not write again, or the time is today's
         f.setFileTime(QDateTime(store::Clock::today().addDays(-age), QTime(12, 0)), QFileDevice::FileModificationTime);
+    }
+    // The stand-in module as `folder`/other.dll with a signature block made by `sign`.
+    void placeModule(const QString& folder, const std::function<QByteArray(const QByteArray&)>& sign) {
+        QFile in(QStringLiteral(FAKE_TOOLS_MODULE));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray module = in.readAll();
+        writeFile(QDir(folder).filePath(QStringLiteral("other.dll")), module);
+        const QByteArray block = sign(module);
+        if (!block.isNull())
+            writeFile(QDir(folder).filePath(QStringLiteral("other.dll.sig")), block);
+    }
+    QByteArray signBlock(const QByteArray& module, const QString& name = QStringLiteral("other.dll"),
+                         const QByteArray& secret = {}) const {
+        return trust::sig::makeTrailer(module, name, QStringLiteral("8"), secret.isEmpty() ? key.secretKey : secret);
+    }
+    static void writeFile(const QString& path, const QByteArray& data) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
     }
     void addEntries(int n) {
         store::Transaction tx(t.db());
@@ -235,15 +260,100 @@ private slots:
     void toolsModuleThatIsNoLibrary() {
         Fixture f(1);
         f.toolsModuleAged(0);
+        f.writeFile(QDir(f.programDir.path()).filePath("other.dll.sig"), f.signBlock("x"));
         f.open();
         f.click("Image3");
         QCOMPARE(f.rec.shown.size(), 1);
         QVERIFY(f.rec.last().startsWith(QStringLiteral("工具模块 other.dll 无法载入")));
     }
 
+    // Only a module signed with the publisher key, under its own name, over these very bytes, is
+    // loaded; anything else is refused before a byte of it runs, and the page stays as it was.
+    void toolsModuleNeedsTheMakersSignature_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("unsigned") << 0;
+        QTest::newRow("module changed after signing") << 1;
+        QTest::newRow("signed under another name") << 2;
+        QTest::newRow("signed with another key") << 3;
+        QTest::newRow("signature of another file") << 4;
+    }
+    void toolsModuleNeedsTheMakersSignature() {
+        QFETCH(int, kind);
+        Fixture f(1);
+        const QByteArray foreign = trust::sig::generateKeyPair().secretKey;
+        f.placeModule(f.programDir.path(), [&](const QByteArray& m) -> QByteArray {
+            switch (kind) {
+            case 0:
+                return {};
+            case 1:
+                return f.signBlock(m + "x");
+            case 2:
+                return f.signBlock(m, QStringLiteral("栎栎理财软件.exe"));
+            case 3:
+                return f.signBlock(m, QStringLiteral("other.dll"), foreign);
+            default:
+                return f.signBlock(QByteArray("another build"));
+            }
+        });
+        const QByteArray before = [&] {
+            QFile m(QDir(f.programDir.path()).filePath("other.dll"));
+            return m.open(QIODevice::ReadOnly) ? m.readAll() : QByteArray();
+        }();
+        f.open();
+        QPointer<QWidget> home = f.ctx.currentPage;
+        f.click("Image3");
+        QCOMPARE(f.rec.shown.size(), 1);
+        QVERIFY2(f.rec.last().contains(QStringLiteral("没有本软件发布者的有效签名")), qPrintable(f.rec.last()));
+        QVERIFY(!f.find("sPanel1")->findChild<QLabel*>(QStringLiteral("fakeTools")));
+        QCOMPARE(f.ctx.currentPage.data(), home.data());
+        QFile m(QDir(f.programDir.path()).filePath("other.dll"));
+        QVERIFY(m.open(QIODevice::ReadOnly));
+        QCOMPARE(m.readAll(), before);
+    }
+
+    // Code in the data folder (--dir, LILI_DIR) is never run: a signed module there is not looked
+    // at, an old one there does not start the update, and the update program started is the one
+    // beside the program.
+    void codeInTheDataFolderIsNeverRun() {
+        Fixture f(1);
+        f.placeModule(f.dataDir.path(), [&](const QByteArray& m) { return f.signBlock(m); });
+        f.open();
+        f.click("Image3");
+        QCOMPARE(f.rec.shown.size(), 1);
+        QVERIFY(f.rec.last().startsWith(QStringLiteral("找不到工具模块 other.dll")));
+        QVERIFY(!f.find("sPanel1")->findChild<QLabel*>(QStringLiteral("fakeTools")));
+
+        Fixture g(2);
+        g.toolsModuleAged(200, g.dataDir.path());
+        g.addEntries(101);
+        g.open();
+        QVERIFY(g.started.isEmpty());
+        g.toolsModuleAged(200);
+        g.click("Image7");
+        QCOMPARE(g.started, QStringList{QDir(g.programDir.path()).filePath(QStringLiteral("update"))});
+    }
+
+    // What lili_sign_module() signed after the link loads with the key compiled into this build.
+    void developerBuildSignsItsModule() {
+#ifndef DEV_SIGNED_MODULE
+        QSKIP("release configuration: modules are signed by the maker");
+#else
+        Fixture f(1);
+        const QString dir = f.programDir.path();
+        QVERIFY(QFile::copy(QStringLiteral(FAKE_TOOLS_MODULE), QDir(dir).filePath("other.dll")));
+        QVERIFY(QFile::copy(QStringLiteral(FAKE_TOOLS_MODULE ".sig"), QDir(dir).filePath("other.dll.sig")));
+        f.window =
+            std::make_unique<TForm1>(f.ctx, f.registry, nullptr, shell::ProgramFiles{dir, trust::publisherKey()});
+        f.window->show();
+        f.click("Image3");
+        QVERIFY2(f.rec.shown.isEmpty(), qPrintable(f.rec.last()));
+        QVERIFY(f.find("sPanel1")->findChild<QLabel*>(QStringLiteral("fakeTools")));
+#endif
+    }
+
     void toolsModuleRunsInThePageHost() {
         Fixture f(1);
-        QVERIFY(QFile::copy(QStringLiteral(FAKE_TOOLS_MODULE), QDir(f.programDir.path()).filePath("other.dll")));
+        f.placeModule(f.programDir.path(), [&](const QByteArray& m) { return f.signBlock(m); });
         f.t.addMember(QStringLiteral("爸爸"));
         f.t.addMember(QStringLiteral("妈妈"));
         f.open();

@@ -109,13 +109,13 @@ private slots:
         MsgRecorder rec;
         QWidget window;
         window.show();
-        shell::HelpMenu menu(t.settings(), &window);
+        shell::HelpMenu menu(t.settings(), QStringLiteral("/opt/lili"), &window);
         QCOMPARE(menu.menu()->actions().size(), 5); // three items, separated by lines
         menu.checkForUpdate();
         shell::update::setHooks({});
         if (message.isEmpty()) {
             QCOMPARE(started.size(), 1);
-            QVERIFY(started.first().endsWith(QStringLiteral("update")));
+            QCOMPARE(started.first(), QStringLiteral("/opt/lili/update")); // beside the program, never the data
             QVERIFY(!window.isVisible());
             QVERIFY(rec.shown.isEmpty());
         } else {

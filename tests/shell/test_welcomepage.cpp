@@ -44,7 +44,7 @@ private slots:
         const QString section = QLatin1String(store::appsettings::Section);
         t.settings().writeText(QStringLiteral("HelpUrl"), QStringLiteral("http://example.org/help"), section);
         QWidget window;
-        shell::HelpMenu menu(t.settings(), &window);
+        shell::HelpMenu menu(t.settings(), QString(), &window);
         QStringList captions;
         for (QAction* a : menu.menu()->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());

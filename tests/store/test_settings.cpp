@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +92,25 @@ private slots:
         } catch (const store::SettingsError& e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Unable to write to %1").arg(path));
         }
+    }
+
+    // A link planted at sys_set.ini is replaced by the written file, never written through.
+    void writeDoesNotFollowALink() {
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(QStringLiteral("elsewhere.txt"));
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Main_set]\r\nz_3=5\r\n");
+        }
+        const QString path = dir.filePath(QStringLiteral("sys_set.ini"));
+        QVERIFY(QFile::link(victim, path));
+        Settings s(path);
+        s.writeInt(QStringLiteral("z_3"), 2);
+        QCOMPARE(readFile(victim), QStringLiteral("[Main_set]\r\nz_3=5\r\n"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(s.readInt(QStringLiteral("z_3"), 0), 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 
 HttpServer::HttpServer(QObject* parent) : QObject(parent) {
@@ -67,10 +68,14 @@ void HttpServer::respond(QTcpSocket* socket, const Answer& a) {
     head += "Content-Type: application/octet-stream\r\nConnection: close\r\n";
     if (a.withLength)
         head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
-    socket->write(head + "\r\n");
-    socket->write(a.sendBytes < 0 ? a.body : a.body.left(a.sendBytes));
-    if (!a.stall)
-        socket->disconnectFromHost();
+    socket->write(head + "\r\n" + (a.sendBytes < 0 ? a.body : a.body.left(a.sendBytes)));
+    if (a.stall)
+        return;
+    socket->disconnectFromHost();
+    if (a.burst) {
+        socket->waitForDisconnected(1000);
+        QThread::msleep(20); // the client, on this same thread, finds the bytes and the end waiting
+    }
 }
 
 quint16 deadPort() {

@@ -22,6 +22,7 @@ public:
         bool withLength = true; // send Content-Length (the whole body's size)
         bool stall = false;     // after sendBytes, keep the connection open and silent
         bool held = false;      // answer only after release(path)
+        bool burst = false;     // head, body and close in one go, so the client meets data and end together
     };
 
     struct Request {

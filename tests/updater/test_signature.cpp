@@ -1,15 +1,18 @@
 // Signatures, the settings in sys_set.ini, putting a verified file in place, and the signing tool.
 #include "install.h"
-#include "signature.h"
 #include "updatesettings.h"
+
+#include "trust/signature.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace updater;
+namespace sig = trust::sig;
 
 namespace {
 
@@ -24,7 +27,11 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+const QString ModuleName = QStringLiteral("other.dll");
+
 } // namespace
+
+Q_DECLARE_METATYPE(updater::InstallResult)
 
 class TestUpdateSignature : public QObject {
     Q_OBJECT
@@ -33,6 +40,10 @@ class TestUpdateSignature : public QObject {
     QTemporaryDir dir_;
 
     QString path(const QString& name) const { return dir_.filePath(name); }
+    QByteArray module(const QByteArray& payload, const QString& version, const QString& name = ModuleName) const {
+        return sig::sign(payload, name, version, key_.secretKey);
+    }
+    InstalledFile moduleTarget() const { return {dir_.path(), ModuleName, ModuleName, false, QString()}; }
 
 private slots:
     void publicKeyForms_data() {
@@ -58,78 +69,130 @@ private slots:
             QCOMPARE(*key, key_.publicKey);
     }
 
-    void defaultPublisherKeyIsAKey() { QVERIFY(sig::parsePublicKey(UpdateSettings::DefaultPublisherKey).has_value()); }
-
     void verification_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("publicKey");
         QTest::addColumn<qsizetype>("payloadSize"); // -1: rejected
 
         const QByteArray payload(1000, 'a');
-        const QByteArray good = sig::sign(payload, key_.secretKey);
-        QByteArray tamperedPayload = good;
-        tamperedPayload[10] = 'b';
-        QByteArray tamperedSignature = good;
-        tamperedSignature[payload.size() + 5] ^= 1;
-        QByteArray badMagic = good;
-        badMagic[badMagic.size() - 1] = '2';
-
+        const QByteArray good = module(payload, QStringLiteral("9"));
+        const qsizetype block = good.size() - payload.size();
+        auto changed = [&](qsizetype at) {
+            QByteArray f = good;
+            f[at] = char(f[at] ^ 1);
+            return f;
+        };
         QTest::newRow("signed") << good << key_.publicKey << payload.size();
-        QTest::newRow("signed, empty payload") << sig::sign({}, key_.secretKey) << key_.publicKey << qsizetype(0);
+        QTest::newRow("signed, empty payload") << module({}, QStringLiteral("1")) << key_.publicKey << qsizetype(0);
         QTest::newRow("unsigned") << payload << key_.publicKey << qsizetype(-1);
         QTest::newRow("another key") << good << sig::generateKeyPair().publicKey << qsizetype(-1);
-        QTest::newRow("payload changed") << tamperedPayload << key_.publicKey << qsizetype(-1);
-        QTest::newRow("signature changed") << tamperedSignature << key_.publicKey << qsizetype(-1);
-        QTest::newRow("magic changed") << badMagic << key_.publicKey << qsizetype(-1);
-        QTest::newRow("shorter than a trailer") << good.right(sig::TrailerBytes - 1) << key_.publicKey << qsizetype(-1);
+        QTest::newRow("payload changed") << changed(10) << key_.publicKey << qsizetype(-1);
+        QTest::newRow("manifest changed") << changed(payload.size() + 6) << key_.publicKey << qsizetype(-1);
+        QTest::newRow("length changed") << changed(good.size() - 76) << key_.publicKey << qsizetype(-1);
+        QTest::newRow("signature changed") << changed(good.size() - 20) << key_.publicKey << qsizetype(-1);
+        QTest::newRow("magic changed") << changed(good.size() - 1) << key_.publicKey << qsizetype(-1);
+        QTest::newRow("a byte more in front") << QByteArray("x") + good << key_.publicKey << qsizetype(-1);
+        QTest::newRow("block alone") << good.right(block) << key_.publicKey << qsizetype(-1);
         QTest::newRow("no usable key") << good << QByteArray() << qsizetype(-1);
     }
     void verification() {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, publicKey);
         QFETCH(qsizetype, payloadSize);
-        QCOMPARE(sig::verifiedPayloadSize(file, publicKey).value_or(-1), payloadSize);
+        const auto v = sig::verifySigned(file, publicKey);
+        QCOMPARE(v ? v->payloadSize : -1, payloadSize);
     }
 
-    void trailerLayout() {
-        const QByteArray payload = "payload";
-        const QByteArray file = sig::sign(payload, key_.secretKey);
-        QCOMPARE(file.size(), payload.size() + 72);
+    // The name and the version travel signed; the detached block checks the installed file.
+    void manifestAndDetachedBlock() {
+        const QByteArray payload = "the module's code";
+        const QByteArray file =
+            sig::sign(payload, QStringLiteral("栎栎理财软件.exe"), QStringLiteral("9.1"), key_.secretKey);
+        const auto v = sig::verifySigned(file, key_.publicKey);
+        QVERIFY(v);
+        QCOMPARE(v->manifest.name, QStringLiteral("栎栎理财软件.exe"));
+        QCOMPARE(v->manifest.version, QStringLiteral("9.1"));
+        QCOMPARE(v->manifest.size, payload.size());
         QVERIFY(file.startsWith(payload));
-        QVERIFY(file.endsWith("LLUPSIG1"));
+        QVERIFY(file.endsWith("LLUPSIG2"));
+
+        const QByteArray block = file.mid(payload.size());
+        QCOMPARE(block,
+                 sig::makeTrailer(payload, QStringLiteral("栎栎理财软件.exe"), QStringLiteral("9.1"), key_.secretKey));
+        QVERIFY(sig::verifyDetached(payload, block, key_.publicKey));
+        QVERIFY(!sig::verifyDetached(payload + "!", block, key_.publicKey));
+        QVERIFY(!sig::verifyDetached(payload, block, sig::generateKeyPair().publicKey));
+        QVERIFY(!sig::verifyDetached(payload, file, key_.publicKey)); // a whole file is no block
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 sig::makeTrailer(payload, ModuleName, QStringLiteral("9a"), key_.secretKey));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 sig::makeTrailer(payload, QString(), QStringLiteral("9"), key_.secretKey));
     }
 
+    void versions_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("9 after 8") << "9"
+                                   << "8" << true;
+        QTest::newRow("8 not after 9") << "8"
+                                       << "9" << false;
+        QTest::newRow("same") << "8"
+                              << "8" << false;
+        QTest::newRow("8.0 is 8") << "8.0"
+                                  << "8" << false;
+        QTest::newRow("8.1 after 8") << "8.1"
+                                     << "8" << true;
+        QTest::newRow("8.10 after 8.9") << "8.10"
+                                        << "8.9" << true;
+        QTest::newRow("10 after 9 (not as text)") << "10"
+                                                  << "9" << true;
+        QTest::newRow("leading zeros") << "08.01"
+                                       << "8.1" << false;
+        QTest::newRow("huge numbers") << "123456789012345678901234567890"
+                                      << "99" << true;
+        QTest::newRow("not a version") << "9b"
+                                       << "8" << false;
+        QTest::newRow("empty part") << "9..1"
+                                    << "8" << false;
+        QTest::newRow("against no version") << "9"
+                                            << "" << false;
+    }
+    void versions() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, newer);
+        QCOMPARE(sig::isNewer(a, b), newer);
+    }
+
+    // Only the addresses are settings; a key in the file is not read at all.
     void settings_data() {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("check");
         QTest::addColumn<QString>("download");
-        QTest::addColumn<QString>("key");
         const QString dc = UpdateSettings::DefaultCheckServer;
         const QString dd = UpdateSettings::DefaultDownloadServer;
-        const QString dk = UpdateSettings::DefaultPublisherKey;
 
-        QTest::newRow("no file") << QByteArray() << dc << dd << dk;
+        QTest::newRow("no file") << QByteArray() << dc << dd;
         QTest::newRow("other sections only")
-            << QByteArray("[Main_set]\nz_3=1\nUpdateCheckServer=http://x\n") << dc << dd << dk;
+            << QByteArray("[Main_set]\nz_3=1\nUpdateCheckServer=http://x\n") << dc << dd;
         QTest::newRow("names in any case, BOM, CRLF")
             << QByteArray("\xEF\xBB\xBF[Main_set]\r\nz_1=0\r\n[UPDATE]\r\nupdatecheckserver=http://a.cn\r\n"
                           "UPDATEDOWNLOADSERVER = http://b.cn:8080\r\nupdatePublisherKey=abc\r\n")
-            << QStringLiteral("http://a.cn") << QStringLiteral("http://b.cn:8080") << QStringLiteral("abc");
+            << QStringLiteral("http://a.cn") << QStringLiteral("http://b.cn:8080");
         QTest::newRow("blanks and trailing slash dropped")
             << QByteArray("[Update]\nUpdateCheckServer=  http://a.cn/ \nUpdateDownloadServer=http://b.cn//\n")
-            << QStringLiteral("http://a.cn") << QStringLiteral("http://b.cn") << dk;
+            << QStringLiteral("http://a.cn") << QStringLiteral("http://b.cn");
         QTest::newRow("empty values read as defaults")
-            << QByteArray("[Update]\nUpdateCheckServer=\nUpdateDownloadServer= \nUpdatePublisherKey=\n") << dc << dd
-            << dk;
+            << QByteArray("[Update]\nUpdateCheckServer=\nUpdateDownloadServer= \n") << dc << dd;
         QTest::newRow("UTF-8 host, a later section ends ours")
             << QByteArray("[Update]\nUpdateCheckServer=http://升级.中国\n[Other]\nUpdateDownloadServer=http://x\n")
-            << QStringLiteral("http://升级.中国") << dd << dk;
+            << QStringLiteral("http://升级.中国") << dd;
     }
     void settings() {
         QFETCH(QByteArray, ini);
         QFETCH(QString, check);
         QFETCH(QString, download);
-        QFETCH(QString, key);
         const QString file = path(QStringLiteral("sys_set.ini"));
         QFile::remove(file);
         if (!ini.isEmpty())
@@ -137,41 +200,88 @@ private slots:
         const UpdateSettings s = UpdateSettings::load(file);
         QCOMPARE(s.checkServer, check);
         QCOMPARE(s.downloadServer, download);
-        QCOMPARE(s.publisherKey, key);
         QCOMPARE(s.checkUrl(), check + QStringLiteral("/zy_new/var_zy.asp"));
         QCOMPARE(s.programUrl(), download + QStringLiteral("/zy_new/栎栎理财软件.exe"));
         QCOMPARE(s.moduleUrl(), download + QStringLiteral("/zy_new/other.dll"));
     }
 
-    // The trailer is cut off on installation; a new program file can be run, a new module keeps
-    // the rights it was written with, an existing target passes its rights on.
+    // The payload goes in place and its block beside it as .sig; a new program file can be run, an
+    // existing target passes its rights on.
     void installedFileAndItsRights() {
         const QByteArray payload(600, 'x');
-        const QString temp = path(QStringLiteral("new.tmp"));
-        const QString program = path(QStringLiteral("prog"));
-        writeFile(temp, sig::sign(payload, key_.secretKey));
-        QCOMPARE(installSignedFile(temp, program, key_.publicKey, true), InstallResult::Installed);
-        QCOMPARE(readFile(program), payload);
-        QVERIFY(QFile::permissions(program) & QFileDevice::ExeOwner);
-        QVERIFY(!QFile::exists(temp));
+        const InstalledFile program{dir_.path(), QStringLiteral("prog"), QStringLiteral("栎栎理财软件.exe"), true,
+                                    QStringLiteral("8")};
+        const QByteArray download = sig::sign(payload, program.signedName, QStringLiteral("9"), key_.secretKey);
+        QCOMPARE(installSignedFile(download, program, key_.publicKey), InstallResult::Installed);
+        QCOMPARE(readFile(program.path()), payload);
+        QCOMPARE(readFile(program.signaturePath()), download.mid(payload.size()));
+        QVERIFY(QFile::permissions(program.path()) & QFileDevice::ExeOwner);
+        QCOMPARE(installedVersion(program, key_.publicKey), QStringLiteral("9"));
 
-        const QString module = path(QStringLiteral("mod"));
-        writeFile(module, "old");
-        QFile::setPermissions(module, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        writeFile(temp, sig::sign(payload, key_.secretKey));
-        QCOMPARE(installSignedFile(temp, module, key_.publicKey, false), InstallResult::Installed);
-        QCOMPARE(QFile::permissions(module) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+        const InstalledFile mod = moduleTarget();
+        writeFile(mod.path(), "old");
+        QFile::setPermissions(mod.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(installSignedFile(module(payload, QStringLiteral("3")), mod, key_.publicKey),
+                 InstallResult::Installed);
+        QCOMPARE(QFile::permissions(mod.path()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
-
-        writeFile(temp, payload);
-        QCOMPARE(installSignedFile(temp, module, key_.publicKey, false), InstallResult::Rejected);
-        QCOMPARE(readFile(module), payload);
-        QVERIFY(!QFile::exists(temp));
-        QCOMPARE(installSignedFile(path(QStringLiteral("missing.tmp")), module, key_.publicKey, false),
-                 InstallResult::Rejected);
+        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList()); // none left
     }
 
-    // keygen, sign and verify as a maker runs them.
+    // Against what is installed: later versions only; the same build again is nothing to do; a
+    // refused file leaves the installed one byte for byte.
+    void installedVersionDecides_data() {
+        QTest::addColumn<QString>("installed"); // version of the installed module's .sig, empty for none
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<bool>("sameContents");
+        QTest::addColumn<InstallResult>("result");
+        QTest::newRow("later") << "3"
+                               << "4" << false << InstallResult::Installed;
+        QTest::newRow("older") << "3"
+                               << "2" << false << InstallResult::NotNewer;
+        QTest::newRow("same version, other contents") << "3"
+                                                      << "3" << false << InstallResult::NotNewer;
+        QTest::newRow("same build again") << "3"
+                                          << "3" << true << InstallResult::Unchanged;
+        QTest::newRow("no signature installed: any signed module") << ""
+                                                                   << "1" << false << InstallResult::Installed;
+    }
+    void installedVersionDecides() {
+        QFETCH(QString, installed);
+        QFETCH(QString, offered);
+        QFETCH(bool, sameContents);
+        QFETCH(InstallResult, result);
+        const InstalledFile mod = moduleTarget();
+        const QByteArray old(600, 'i');
+        writeFile(mod.path(), old);
+        QFile::remove(mod.signaturePath());
+        if (!installed.isEmpty())
+            writeFile(mod.signaturePath(), sig::makeTrailer(old, ModuleName, installed, key_.secretKey));
+        const QByteArray offeredPayload = sameContents ? old : QByteArray(600, 'n');
+        QCOMPARE(installSignedFile(module(offeredPayload, offered), mod, key_.publicKey), result);
+        QCOMPARE(readFile(mod.path()), result == InstallResult::Installed ? offeredPayload : old);
+    }
+
+    void refusedFilesLeaveTheInstalledOne_data() {
+        QTest::addColumn<QByteArray>("download");
+        const QByteArray payload(600, 'n');
+        QTest::newRow("unsigned") << payload;
+        QTest::newRow("too short") << module("short", QStringLiteral("9"));
+        QTest::newRow("the program's file") << module(payload, QStringLiteral("9"), QStringLiteral("栎栎理财软件.exe"));
+        QTest::newRow("foreign key") << sig::sign(payload, ModuleName, QStringLiteral("9"),
+                                                  sig::generateKeyPair().secretKey);
+    }
+    void refusedFilesLeaveTheInstalledOne() {
+        QFETCH(QByteArray, download);
+        const InstalledFile mod = moduleTarget();
+        writeFile(mod.path(), "installed");
+        QFile::remove(mod.signaturePath());
+        QCOMPARE(installSignedFile(download, mod, key_.publicKey), InstallResult::Rejected);
+        QCOMPARE(readFile(mod.path()), QByteArray("installed"));
+        QVERIFY(!QFile::exists(mod.signaturePath()));
+    }
+
+    // keygen, sign (published and detached) and verify as a maker runs them.
     void signingTool() {
         const QString tool = QStringLiteral(UPDATE_SIGN_TOOL);
         const QString name = path(QStringLiteral("release"));
@@ -181,29 +291,49 @@ private slots:
             p.waitForFinished(10000);
             return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         };
+        const QString key = name + QStringLiteral(".key");
+        const QString pub = name + QStringLiteral(".pub");
         QCOMPARE(run({QStringLiteral("keygen"), name}), 0);
-        QCOMPARE(
-            QFile::permissions(name + QStringLiteral(".key")) &
-                (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
-            QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(key) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                            QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         QCOMPARE(run({QStringLiteral("keygen"), name}), 1); // never overwrites a key
 
         const QByteArray payload(2000, 'r');
-        writeFile(path(QStringLiteral("app")), payload);
-        QCOMPARE(run({QStringLiteral("sign"), name + QStringLiteral(".key"), path(QStringLiteral("app")),
-                      path(QStringLiteral("app.signed"))}),
+        const QString app = path(QStringLiteral("app"));
+        const QString published = path(QStringLiteral("app.published"));
+        writeFile(app, payload);
+        QCOMPARE(run({QStringLiteral("sign"), key, app, published}), 1); // a version is required
+        QCOMPARE(run({QStringLiteral("sign"), QStringLiteral("--version"), QStringLiteral("9.2"),
+                      QStringLiteral("--name"), QStringLiteral("栎栎理财软件.exe"), key, app, published}),
                  0);
-        const auto publicKey = sig::parsePublicKey(QString::fromLatin1(readFile(name + QStringLiteral(".pub"))));
+        const auto publicKey = sig::parsePublicKey(QString::fromLatin1(readFile(pub)));
         QVERIFY(publicKey);
-        QCOMPARE(sig::verifiedPayloadSize(readFile(path(QStringLiteral("app.signed"))), *publicKey), payload.size());
+        const auto v = sig::verifySigned(readFile(published), *publicKey);
+        QVERIFY(v);
+        QCOMPARE(v->payloadSize, payload.size());
+        QCOMPARE(v->manifest.name, QStringLiteral("栎栎理财软件.exe"));
+        QCOMPARE(v->manifest.version, QStringLiteral("9.2"));
 
-        QCOMPARE(run({QStringLiteral("verify"), name + QStringLiteral(".pub"), path(QStringLiteral("app.signed"))}), 0);
-        QCOMPARE(run({QStringLiteral("verify"), QString::fromLatin1(publicKey->toHex()),
-                      path(QStringLiteral("app.signed"))}),
+        // detached: app.sig beside app, named after the file unless --name says otherwise
+        QCOMPARE(run({QStringLiteral("sign"), QStringLiteral("--detached"), QStringLiteral("--version"),
+                      QStringLiteral("3"), key, app}),
                  0);
-        QCOMPARE(run({QStringLiteral("verify"), name + QStringLiteral(".pub"), path(QStringLiteral("app"))}), 1);
-        QCOMPARE(run({QStringLiteral("sign"), name + QStringLiteral(".key"), path(QStringLiteral("app.signed")),
-                      path(QStringLiteral("twice"))}),
+        const auto m = sig::verifyDetached(payload, readFile(app + QStringLiteral(".sig")), *publicKey);
+        QVERIFY(m);
+        QCOMPARE(m->name, QStringLiteral("app"));
+
+        const QString v92 = QStringLiteral("9.2");
+        QCOMPARE(run({QStringLiteral("verify"), pub, published}), 0);
+        QCOMPARE(run({QStringLiteral("verify"), QString::fromLatin1(publicKey->toHex()), published}), 0);
+        QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--name"), QStringLiteral("other.dll"), pub, published}),
+                 1);
+        QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--newer-than"), QStringLiteral("9.1"), pub, published}),
+                 0);
+        QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--newer-than"), v92, pub, published}), 1);
+        QCOMPARE(run({QStringLiteral("verify"), pub, app, app + QStringLiteral(".sig")}), 0);
+        QCOMPARE(run({QStringLiteral("verify"), pub, app}), 1);
+        QCOMPARE(run({QStringLiteral("sign"), QStringLiteral("--version"), v92, key, published, path("twice")}),
                  1); // already signed
         QCOMPARE(run({}), 1);
     }

@@ -2,9 +2,10 @@
 #include "httpclient.h"
 #include "httpserver.h"
 #include "messagememo.h"
-#include "signature.h"
 #include "tform1.h"
 #include "updateflow.h"
+
+#include "trust/signature.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 using namespace updater;
+namespace sig = trust::sig;
 
 namespace {
 
@@ -26,6 +28,7 @@ const QString UpToDate = QStringLiteral("你已是最新版本，无须升级。
 const QString BadAddress = QStringLiteral("不可识别的地址！");
 const QString Failed = QStringLiteral("升级失败，请检测网络！");
 const QString Done = QStringLiteral("升级完成。。。。");
+const QString NotNewer = QStringLiteral("升级失败：下载的 %1 不比已安装的版本新，原文件保持不变。");
 
 const QString CheckPath = QStringLiteral("/zy_new/var_zy.asp");
 const QString ProgramPath = QStringLiteral("/zy_new/栎栎理财软件.exe");
@@ -66,23 +69,42 @@ class TestUpdateWindow : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<HttpServer> server_;
 
-    // A signed file of `totalBytes` bytes, trailer included; the payload is distinct per `tag`.
-    QByteArray signedFile(int totalBytes, char tag = 'p', const QByteArray& secret = {}) const {
-        QByteArray payload(totalBytes - sig::TrailerBytes, tag);
-        payload.prepend(QByteArray("build ") + tag);
-        payload.truncate(totalBytes - sig::TrailerBytes);
-        return sig::sign(payload, secret.isEmpty() ? key_.secretKey : secret);
+    // A signed file of `totalBytes` bytes, signature block included; the payload is distinct per
+    // `tag`, and signed under the module's name for 'm', else under the program's.
+    QByteArray signedFile(int totalBytes, char tag = 'p', const QByteArray& secret = {},
+                          const QString& version = QStringLiteral("9"), const QString& name = {}) const {
+        const QString signedName = !name.isEmpty() ? name
+                                   : tag == 'm'    ? QStringLiteral("other.dll")
+                                                   : QStringLiteral("栎栎理财软件.exe");
+        auto build = [&](qsizetype payloadBytes) {
+            QByteArray payload(payloadBytes, tag);
+            payload.replace(0, std::min<qsizetype>(7, payloadBytes), QByteArray("build ") + tag);
+            return sig::sign(payload.left(payloadBytes), signedName, version,
+                             secret.isEmpty() ? key_.secretKey : secret);
+        };
+        qsizetype payloadBytes = totalBytes - 300;
+        QByteArray file = build(payloadBytes);
+        while (file.size() != totalBytes) { // the block's length depends on the payload's size
+            payloadBytes += totalBytes - file.size();
+            file = build(payloadBytes);
+        }
+        return file;
     }
-    static QByteArray payloadOf(const QByteArray& signedFile) { return signedFile.chopped(sig::TrailerBytes); }
+    QByteArray payloadOf(const QByteArray& signedFile) const {
+        const auto v = sig::verifySigned(signedFile, key_.publicKey);
+        return v ? signedFile.left(v->payloadSize) : QByteArray("<not signed>");
+    }
 
+    // The ini also names a key: the one the updater is given must win over it.
     void writeSettings(const QString& check, const QString& download) {
         writeFile(
             QStringLiteral("sys_set.ini"),
             QStringLiteral("[Main_set]\r\nz_3=2\r\n[update]\r\nupdatecheckserver=%1\r\nUpdateDownloadServer=%2\r\n"
                            "UpdatePublisherKey=%3\r\n")
-                .arg(check, download, QString::fromLatin1(key_.publicKey.toHex()))
+                .arg(check, download, QString::fromLatin1(otherKey_.publicKey.toHex()))
                 .toUtf8());
     }
+    UpdaterSetup setup() const { return {dir_->path(), key_.publicKey, QStringLiteral("8")}; }
     // "{live}" and "{dead}" stand for the test server and a port that refuses connections.
     QString base(QString pattern) const {
         return pattern.replace(QLatin1String("{live}"), server_->address())
@@ -119,7 +141,7 @@ private slots:
     }
 
     void windowAsDescribed() {
-        TForm1 form;
+        TForm1 form(setup());
         QCOMPARE(form.windowTitle(), QStringLiteral("栎栎家庭理财软件自动升级工具"));
         QCOMPARE(form.size(), QSize(496, 283));
         QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -188,11 +210,24 @@ private slots:
                                                      << mod << QStringList{Start} << true << true << true << all;
         QTest::newRow("program unsigned") << live << live << v100 << HttpServer::Answer{200, QByteArray(4000, 'u')}
                                           << mod << QStringList{Start, Failed} << true << false << true << all;
-        QTest::newRow("program signed with another key")
+        QTest::newRow("program signed with the key sys_set.ini names")
             << live << live << v100 << HttpServer::Answer{200, signedFile(4000, 'p', otherKey_.secretKey)} << mod
             << QStringList{Start, Failed} << true << false << true << all;
         QTest::newRow("program tampered")
             << live << live << v100 << tampered << mod << QStringList{Start, Failed} << true << false << true << all;
+        QTest::newRow("program older than the installed one")
+            << live << live << v100 << HttpServer::Answer{200, signedFile(4000, 'p', {}, QStringLiteral("7"))} << mod
+            << QStringList{Start, NotNewer.arg(QStringLiteral("栎栎理财软件"))} << true << false << true << all;
+        QTest::newRow("program of the installed version")
+            << live << live << v100 << HttpServer::Answer{200, signedFile(4000, 'p', {}, QStringLiteral("8.0"))} << mod
+            << QStringList{Start, NotNewer.arg(QStringLiteral("栎栎理财软件"))} << true << false << true << all;
+        QTest::newRow("the signed module served as the program")
+            << live << live << v100 << mod << mod << QStringList{Start, Failed} << true << false << true << all;
+        QTest::newRow("the signed program served as the module")
+            << live << live << v100 << prog << prog << QStringList{Start, Failed} << false << true << false << all;
+        QTest::newRow("old-style trailer (contents only) is unsigned")
+            << live << live << v100 << HttpServer::Answer{200, QByteArray(3928, 'o') + QByteArray(64, 's') + "LLUPSIG1"}
+            << mod << QStringList{Start, Failed} << true << false << true << all;
         QTest::newRow("module unsigned: no closing line")
             << live << live << v100 << prog << HttpServer::Answer{200, QByteArray(3000, 'u')}
             << QStringList{Start, Failed} << false << true << false << all;
@@ -233,7 +268,7 @@ private slots:
         server_->answer(ProgramPath, program);
         server_->answer(ModulePath, module);
         writeSettings(base(checkBase), base(downloadBase));
-        TForm1 form;
+        TForm1 form(setup());
         form.show();
         runUntilTransfersEnd(form);
         QCOMPARE(server_->paths(), requested);
@@ -252,7 +287,8 @@ private slots:
         QCOMPARE(readFile(QStringLiteral("other.dll")), moduleReplaced ? payloadOf(module.body) : OldModule);
         QVERIFY(!QFile::exists(QStringLiteral("栎栎理财软件.tmp")));
         QVERIFY(!QFile::exists(QStringLiteral("other.tmp")));
-        QCOMPARE(QDir().entryList(QDir::Files).size(), 3); // the two installed files and sys_set.ini
+        // the two installed files, sys_set.ini, and the signature beside each file put in place
+        QCOMPARE(QDir().entryList(QDir::Files).size(), 3 + int(programReplaced) + int(moduleReplaced));
         if (downloads == 0)
             QCOMPARE(form.findChild<QProgressBar*>(QStringLiteral("g"))->value(), 0);
     }
@@ -266,7 +302,7 @@ private slots:
         server_->answer(ProgramPath, {200, program});
         server_->answer(ModulePath, {200, module});
         writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
-        TForm1 form;
+        TForm1 form(setup());
         form.show();
         runUntilTransfersEnd(form);
         QCOMPARE(form.flow().FinishedDownloads(), 2);
@@ -307,7 +343,7 @@ private slots:
         server_->answer(ProgramPath, {200, program});
         server_->answer(ModulePath, module);
         writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
-        TForm1 form;
+        TForm1 form(setup());
         form.show();
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
         QTRY_COMPARE(server_->paths().size(), 3);
@@ -336,7 +372,7 @@ private slots:
         server_->answer(ModulePath, module);
         writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
         {
-            TForm1 form;
+            TForm1 form(setup());
             form.show();
             QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
             QTRY_COMPARE(form.findChild<QProgressBar*>(QStringLiteral("g"))->value(), 600);
@@ -366,7 +402,7 @@ private slots:
         server_->answer(ProgramPath, {200, signedFile(800, 'p')});
         server_->answer(ModulePath, {200, signedFile(800, 'm')});
         writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
-        TForm1 form;
+        TForm1 form(setup());
         form.show();
         runUntilTransfersEnd(form);
         form.flow().Timer1Timer();
@@ -387,7 +423,7 @@ private slots:
         server_->answer(ProgramPath, {200, signedFile(800, 'p')});
         server_->answer(ModulePath, module);
         writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
-        TForm1 form;
+        TForm1 form(setup());
         form.show();
         auto* g = form.findChild<QProgressBar*>(QStringLiteral("g"));
         QList<int> maximumWhileRunning;
@@ -406,7 +442,7 @@ private slots:
         QVERIFY(QDir().mkpath(QStringLiteral("栎栎理财软件.tmp/inside")));
         server_->answer(CheckPath, {200, "1"});
         writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
-        TForm1 form;
+        TForm1 form(setup());
         form.show();
         runUntilTransfersEnd(form);
         QVERIFY(!form.flow().busy());
@@ -415,6 +451,101 @@ private slots:
                                       "升级失败：无法在程序文件夹中写入临时文件 栎栎理财软件.tmp，请检查写入权限。")},
                           false));
         QCOMPARE(server_->paths(), QStringList{CheckPath});
+    }
+
+    // The server announces 3072 bytes of the program file and closes the connection after 1,000.
+    // Repeated, because a fault here came and went: every time the update fails, nothing is
+    // installed, the module is not even asked for, and no second request made behind our back
+    // turns the broken transfer into a complete one.
+    void brokenOffProgramNeverCountsAsComplete() {
+        for (int round = 0; round < 20; ++round) {
+            HttpServer::Answer program{200, signedFile(3072, 'p'), 1000};
+            program.burst = round % 2 == 1;
+            server_ = std::make_unique<HttpServer>();
+            server_->answer(CheckPath, {200, "100"});
+            server_->answer(ProgramPath, program);
+            server_->answer(ModulePath, {200, signedFile(3000, 'm')});
+            writeSettings(QStringLiteral("http://") + server_->address(),
+                          QStringLiteral("http://") + server_->address());
+            TForm1 form(setup());
+            form.show();
+            runUntilTransfersEnd(form);
+            QVERIFY2(!server_->paths().contains(ModulePath), qPrintable(server_->paths().join(QLatin1Char(' '))));
+            if (form.flow().FinishedDownloads() > 0)
+                form.flow().Timer1Timer();
+            QCOMPARE(memo(form), memoText({Start, Failed}, false));
+            QCOMPARE(readFile(QStringLiteral("栎栎理财软件")), OldProgram);
+            QCOMPARE(readFile(QStringLiteral("other.dll")), OldModule);
+            QVERIFY(!QFile::exists(QStringLiteral("栎栎理财软件.tmp")));
+            QVERIFY(!QFile::exists(QStringLiteral("栎栎理财软件.sig")));
+        }
+    }
+
+    // The updater works in the folder it is given (its own), whatever the working directory holds:
+    // settings there are not read and nothing there is replaced.
+    void workingDirectoryIsNotUsed() {
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        writeFile(QStringLiteral("sys_set.ini"),
+                  QStringLiteral("[Update]\r\nUpdateCheckServer=http://127.0.0.1:%1\r\n").arg(deadPort()).toUtf8());
+        writeFile(QStringLiteral("other.dll"), "planted");
+        const QByteArray program = signedFile(900, 'p');
+        server_->answer(CheckPath, {200, "1"});
+        server_->answer(ProgramPath, {200, program});
+        server_->answer(ModulePath, {200, signedFile(900, 'm')});
+        writeFile(dir_->filePath(QStringLiteral("sys_set.ini")),
+                  QStringLiteral("[Update]\r\nUpdateCheckServer=http://%1\r\nUpdateDownloadServer=http://%1\r\n")
+                      .arg(server_->address())
+                      .toUtf8());
+        TForm1 form(setup());
+        runUntilTransfersEnd(form);
+        form.flow().Timer1Timer();
+        QCOMPARE(memo(form), memoText({Start}, true));
+        QCOMPARE(readFile(dir_->filePath(QStringLiteral("栎栎理财软件"))), payloadOf(program));
+        QCOMPARE(readFile(QStringLiteral("other.dll")), QByteArray("planted"));
+        QCOMPARE(QDir().entryList(QDir::Files).size(), 2);
+    }
+
+    // Links planted at the download names and beside the installed files are removed, never
+    // written through; what they point to stays as it was.
+    void plantedLinksAreNotFollowed() {
+        QTemporaryDir outside;
+        const QString victim = QDir(outside.path()).filePath(QStringLiteral("victim"));
+        writeFile(victim, "victim");
+        for (const char* name : {"栎栎理财软件.tmp", "other.tmp", "栎栎理财软件.sig", "other.dll.sig"})
+            QVERIFY(QFile::link(victim, QString::fromUtf8(name)));
+        const QByteArray program = signedFile(900, 'p');
+        const QByteArray module = signedFile(900, 'm');
+        server_->answer(CheckPath, {200, "1"});
+        server_->answer(ProgramPath, {200, program});
+        server_->answer(ModulePath, {200, module});
+        writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
+        TForm1 form(setup());
+        runUntilTransfersEnd(form);
+        form.flow().Timer1Timer();
+        QCOMPARE(memo(form), memoText({Start}, true));
+        QCOMPARE(readFile(victim), QByteArray("victim"));
+        QCOMPARE(readFile(QStringLiteral("栎栎理财软件")), payloadOf(program));
+        QCOMPARE(readFile(QStringLiteral("other.dll")), payloadOf(module));
+        QVERIFY(!QFileInfo(QStringLiteral("other.dll.sig")).isSymLink());
+    }
+
+    // Run from a folder it cannot write to (an installed copy; here a "folder" no file can be
+    // created in, which holds even for root), the updater says so at once and does not start.
+    void readOnlyProgramFolder() {
+        writeFile(QStringLiteral("plain-file"), "x");
+        UpdaterSetup s = setup();
+        s.folder = dir_->filePath(QStringLiteral("plain-file"));
+        TForm1 form(s);
+        QVERIFY(!form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled());
+        QCOMPARE(memo(form),
+                 memoText({QStringLiteral("软件所在的文件夹 %1 不能写入（例如由系统安装的软件），无法在这里升级。"
+                                          "请用安装它的方式（如系统的软件包管理器）升级。")
+                               .arg(QDir::toNativeSeparators(s.folder))},
+                          false));
+        form.flow().start();
+        QVERIFY(!form.flow().busy());
+        QVERIFY(server_->requests().isEmpty());
     }
 };
 
