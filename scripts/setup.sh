@@ -5,7 +5,8 @@ packages=(g++ cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
           libsqlcipher-dev sqlcipher libsodium-dev
           qtkeychain-qt6-dev libsecret-1-0
-          fonts-wqy-microhei xvfb xauth imagemagick)
+          fonts-wqy-microhei qt6-translations-l10n xvfb xauth imagemagick
+          desktop-file-utils appstream dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

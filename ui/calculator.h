@@ -21,6 +21,11 @@ public:
     // Feeds one key: digits, ".", "+", "-", "*", "/", "=", "C" (clear), "<" (back).
     void press(const QString& key);
     QString displayText() const;
+    // What a screen reader says for a key: "加", "等于", "7".
+    static QString spokenName(const QString& key);
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     void apply();

@@ -1,4 +1,5 @@
 #include "datagrid.h"
+#include "accessibility.h"
 #include "finddialog.h"
 
 #include <QHeaderView>
@@ -37,6 +38,29 @@ public:
     GridFooter(QTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
         setObjectName(QStringLiteral("gridFooter"));
         setFixedHeight(24);
+        a11y::setRole(this, QAccessible::StaticText);
+        describe();
+    }
+
+    // The painted totals as one sentence for screen readers: "合计，金额 ￥12.00".
+    void describe() {
+        QStringList parts;
+        const QAbstractItemModel* m = view_->model();
+        QHeaderView* h = view_->horizontalHeader();
+        for (int visual = 0; visual < h->count(); ++visual) {
+            const int col = h->logicalIndex(visual);
+            const QString t = texts.value(col);
+            if (t.isEmpty() || h->isSectionHidden(col))
+                continue;
+            const QString title = m ? m->headerData(col, Qt::Horizontal).toString() : QString();
+            parts << (isNumeric(t) && !title.isEmpty() ? title + QLatin1Char(' ') + t : t);
+        }
+        setAccessibleName(parts.isEmpty() ? QStringLiteral("表尾") : QStringLiteral("表尾：") + parts.join(QStringLiteral("，")));
+    }
+
+    static bool isNumeric(const QString& t) {
+        return t.startsWith(QStringLiteral("￥")) ||
+               (!t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-')));
     }
     QHash<int, QString> texts;
     QColor color = DataGrid::footerYellow();
@@ -62,9 +86,7 @@ protected:
             const QString t = texts.value(col);
             if (t.isEmpty())
                 continue;
-            const bool numeric =
-                t.startsWith(QStringLiteral("￥")) ||
-                (!t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-')));
+            const bool numeric = isNumeric(t);
             p.setPen(QColor(0x5A, 0x3E, 0x00));
             p.drawText(QRect(x + 3, 0, w - 6, height()), Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft),
                        t);
@@ -128,6 +150,14 @@ DataGrid::DataGrid(QWidget* parent, const QString& objectName)
 
     auto* find = new QShortcut(QKeySequence::Find, view_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, &DataGrid::openFind);
+    // Enter opens the current row, as a double click does
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* open = new QShortcut(QKeySequence(key), view_, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(open, &QShortcut::activated, this, [this] {
+            if (currentRow() >= 0)
+                emit rowDoubleClicked(currentRow());
+        });
+    }
 }
 
 void DataGrid::setQuery(store::Statement&& statement) {
@@ -185,6 +215,7 @@ void DataGrid::setFooterColor(const QColor& c) {
 
 void DataGrid::setFooterText(int column, const QString& text) {
     footer_->texts.insert(column, text);
+    footer_->describe();
     footer_->show();
     footer_->update();
 }
@@ -195,6 +226,7 @@ QString DataGrid::footerText(int column) const {
 
 void DataGrid::clearFooter() {
     footer_->texts.clear();
+    footer_->describe();
     footer_->update();
 }
 

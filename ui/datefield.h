@@ -5,8 +5,9 @@
 namespace ui {
 
 // A date field that changes only through its drop-down calendar: every key is swallowed (Tab and
-// Shift+Tab still move the focus), and so are the context menu and the mouse wheel. Shows
-// yyyy-MM-dd and starts on today.
+// Shift+Tab still move the focus), and so are the context menu and the mouse wheel. Alt+Down or F4
+// opens the calendar, where the arrow keys move, Enter picks and Esc cancels. Shows yyyy-MM-dd and
+// starts on today.
 class DateField : public QDateEdit {
     Q_OBJECT
 public:
@@ -14,6 +15,11 @@ public:
 
     QDate day() const { return date(); }
     void setDay(const QDate& d) { setDate(d); }
+
+    // Opens the drop-down calendar on the field's date, as a click on its arrow does.
+    Q_INVOKABLE void openCalendar();
+    // The open calendar's window, or null.
+    QWidget* openPopup() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -24,6 +30,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     // Tab leaves the field at once instead of stepping through year, month and day.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+private:
+    void nameCalendar();
+
+    QDate dayAtOpen_;
 };
 
 } // namespace ui
