@@ -33,6 +33,7 @@ CategoryField::CategoryField(QWidget* parent) : QLineEdit(parent) {
     setAcceptDrops(false);
     QAction* drop = addAction(dropIcon(), QLineEdit::TrailingPosition);
     drop->setObjectName(QStringLiteral("pickerAction"));
+    drop->setText(QStringLiteral("选择分类"));
     drop->setToolTip(QStringLiteral("选择分类"));
     connect(drop, &QAction::triggered, this, &CategoryField::pickerRequested);
 }

@@ -54,6 +54,7 @@ QBarCategoryAxis* categoryAxis(const QStringList& labels) {
 
 HomeChart::HomeChart(QWidget* parent) : QChartView(parent) {
     setObjectName(QStringLiteral("DBChart1"));
+    setAccessibleName(QStringLiteral("图表"));
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::white);

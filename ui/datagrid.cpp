@@ -102,6 +102,7 @@ DataGrid::DataGrid(QWidget* parent, const QString& objectName)
       rowNumbers_(new RowNumberDelegate(view_)) {
     setObjectName(objectName);
     view_->setObjectName(objectName + QStringLiteral("_view"));
+    view_->setAccessibleName(QStringLiteral("数据列表"));
     view_->setModel(model_);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 using shell::TForm1;
@@ -54,7 +56,15 @@ struct Fixture {
         store::Clock::setToday(QDate());
     }
     QString current() const { return shell::PageHost::pageClass(ctx.currentPage); }
-    template <typename T = QWidget> T* find(const QString& name) const { return window->findChild<T*>(name); }
+    // A widget by name; "sPanel2.sSpeedButton6" names one inside another (page buttons share names
+    // with the sub-navigation's).
+    template <typename T = QWidget> T* find(const QString& name) const {
+        const QStringList path = name.split(QLatin1Char('.'));
+        QWidget* w = window.get();
+        for (int i = 0; w && i < path.size() - 1; ++i)
+            w = w->findChild<QWidget*>(path[i]);
+        return w ? w->findChild<T*>(path.last()) : nullptr;
+    }
 };
 
 bool actsAsButton(const QWidget* w) {
@@ -71,6 +81,8 @@ bool isControl(const QWidget* w) {
         return false;
     if (p && qobject_cast<const QAbstractItemView*>(p->parentWidget()) && !actsAsButton(w))
         return false; // viewport and headers of a list
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport() == w)
+        return false; // speaks through its scroll area
     return actsAsButton(w) || (w->focusPolicy() & Qt::TabFocus);
 }
 
@@ -98,15 +110,20 @@ QStringList unnamedControls(QWidget* root) {
     return problems;
 }
 
-// Runs `inDialog` on the next modal window, from inside its message loop.
-void onNextModal(const std::function<void(QWidget*)>& inDialog, bool* seen) {
-    QTimer::singleShot(0, qApp, [=] {
+// Runs `inDialog` on the next modal window, from inside its message loop, polling until it opens
+// (the page may run other loops first). The poll ends with `owner`.
+void onNextModal(QObject* owner, const std::function<void(QWidget*)>& inDialog, bool* seen) {
+    auto* poll = new QTimer(owner);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, owner, [=] {
         QWidget* d = QApplication::activeModalWidget();
-        if (!d)
+        if (!d || !d->isVisible())
             return;
+        poll->stop();
         *seen = true;
         inDialog(d);
     });
+    poll->start();
 }
 } // namespace
 
@@ -159,15 +176,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         const QList<QStringList> walks{
             {QStringLiteral("Image8")},
-            {QStringLiteral("Image7"), QStringLiteral("sSpeedButton1")},
-            {QStringLiteral("Image7"), QStringLiteral("sSpeedButton3")},
-            {QStringLiteral("Image7"), QStringLiteral("sSpeedButton8")},
-            {QStringLiteral("Image7"), QStringLiteral("sSpeedButton7")},
-            {QStringLiteral("Image7"), QStringLiteral("sSpeedButton9")},
+            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton1")},
+            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton3")},
+            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton8")},
+            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton7")},
+            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton9")},
             {QStringLiteral("Image6")},
-            {QStringLiteral("Image5"), QStringLiteral("sSpeedButton4")},
-            {QStringLiteral("Image5"), QStringLiteral("sSpeedButton6")},
-            {QStringLiteral("Image5"), QStringLiteral("sSpeedButton2")},
+            {QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton4")},
+            {QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton6")},
+            {QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton2")},
             {QStringLiteral("Image4")},
         };
         for (const QStringList& walk : walks) {
@@ -188,14 +205,14 @@ private slots:
         Fixture f;
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         const QList<QStringList> walks{
-            {QStringLiteral("Image7"), QStringLiteral("sSpeedButton1")},
-            {QStringLiteral("Image7"), QStringLiteral("sSpeedButton3")},
-            {QStringLiteral("Image7"), QStringLiteral("sSpeedButton8")},
-            {QStringLiteral("Image7"), QStringLiteral("sSpeedButton7")},
-            {QStringLiteral("Image7"), QStringLiteral("sSpeedButton9")},
+            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton1")},
+            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton3")},
+            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton8")},
+            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton7")},
+            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton9")},
             {QStringLiteral("Image6")},
-            {QStringLiteral("Image5"), QStringLiteral("sSpeedButton6")},
-            {QStringLiteral("Image5"), QStringLiteral("sSpeedButton2")},
+            {QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton6")},
+            {QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton2")},
         };
         for (const QStringList& walk : walks) {
             for (const QString& name : walk)
@@ -203,20 +220,29 @@ private slots:
             const QString where = walk.join(QLatin1Char('/'));
             bool seen = false;
             QStringList problems;
-            QWidget* dialog = nullptr;
+            QPointer<QWidget> dialog;
+            QObject poll;
             onNextModal(
-                [&](QWidget* d) {
+                &poll, [&](QWidget* d) {
                     dialog = d;
                     problems = unnamedControls(d);
-                    QTest::keyClick(d, Qt::Key_Escape);
+                    // Esc closes an open pop-up (the category picker opens as its field takes
+                    // the focus) first, then the dialog
+                    for (int i = 0; i < 3 && d->isVisible(); ++i) {
+                        QWidget* popup = QApplication::activePopupWidget();
+                        QTest::keyClick(popup ? popup : d, Qt::Key_Escape);
+                    }
                 },
                 &seen);
+            // a closed dialog hands the activation back through the window manager, absent here
+            f.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
             f.ctx.currentPage->setFocus();
             QTest::keyClick(f.ctx.currentPage, Qt::Key_N, Qt::ControlModifier);
-            QVERIFY2(seen, qPrintable(where));
+            QVERIFY2(seen, qPrintable(where + QStringLiteral(" page %1 focus %2 shown %3").arg(f.current(), QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), f.rec.shown.join(QLatin1Char('|')))));
             QVERIFY2(problems.isEmpty(), qPrintable(where + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
             QVERIFY2(!QApplication::activeModalWidget(), qPrintable(where));
-            QVERIFY(!dialog || !dialog->isVisible());
+            QVERIFY2(!dialog || !dialog->isVisible(), qPrintable(where));
             QVERIFY2(f.rec.shown.isEmpty(), qPrintable(where + f.rec.shown.join(QLatin1Char(' '))));
         }
         QCOMPARE(f.t.count(QStringLiteral("s_shouru")) + f.t.count(QStringLiteral("s_zhichu")), 0);
@@ -228,7 +254,7 @@ private slots:
         Fixture f;
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         QMetaObject::invokeMethod(f.find(QStringLiteral("Image7")), "click");
-        QMetaObject::invokeMethod(f.find(QStringLiteral("sSpeedButton1")), "click");
+        QMetaObject::invokeMethod(f.find(QStringLiteral("sPanel5.sSpeedButton1")), "click");
         auto* grid = f.ctx.currentPage->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
         QVERIFY(grid);
         QCOMPARE(grid->rowCount(), 0);
@@ -249,7 +275,8 @@ private slots:
         QCOMPARE(f.t.count(QStringLiteral("s_shouru")), 1);
 
         bool seen = false;
-        onNextModal([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, &seen);
+        QObject poll;
+        onNextModal(&poll, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, &seen);
         QTest::keyClick(grid->view(), Qt::Key_Return);
         QVERIFY(seen);
     }
