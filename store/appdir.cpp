@@ -32,7 +32,9 @@ bool AppDir::isInstalled() {
     return !marker.isEmpty() && QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(marker));
 }
 
-bool AppDir::isUserDataFolder() { return chosenByUser().isEmpty() && isInstalled(); }
+bool AppDir::isUserDataFolder() {
+    return chosenByUser().isEmpty() && isInstalled();
+}
 
 QString AppDir::path() {
     const QString chosen = chosenByUser();
@@ -43,8 +45,12 @@ QString AppDir::path() {
     return QCoreApplication::applicationDirPath();
 }
 
-void AppDir::setPath(const QString& dir) { configured() = dir.isEmpty() ? QString() : QDir(dir).absolutePath(); }
+void AppDir::setPath(const QString& dir) {
+    configured() = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
+}
 
-QString AppDir::file(const QString& name) { return QDir(path()).filePath(name); }
+QString AppDir::file(const QString& name) {
+    return QDir(path()).filePath(name);
+}
 
 } // namespace store

@@ -119,7 +119,8 @@ void Settings::writeText(const QString& key, const QString& value, const QString
     const QByteArray data = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
         throw SettingsError(
-            QStringLiteral("无法保存设置：设置文件 %1 不能写入。请检查该文件和它所在的文件夹是否只读、磁盘是否已满，然后再试一次。")
+            QStringLiteral("无法保存设置：设置文件 %1 不能写入。"
+                           "请检查该文件和它所在的文件夹是否只读、磁盘是否已满，然后再试一次。")
                 .arg(QDir::toNativeSeparators(path_)));
 }
 

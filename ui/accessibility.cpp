@@ -3,11 +3,11 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
-#include <QDateEdit>
-#include <QPointer>
 #include <QWidget>
 
 namespace ui::a11y {
@@ -77,7 +77,9 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child && popup() && child->object() == popup() ? 0 : -1;
     }
-    QStringList actionNames() const override { return QStringList{showMenuAction()} + QAccessibleWidget::actionNames(); }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
     void doAction(const QString& name) override {
         if (name == showMenuAction() || name == pressAction())
             QMetaObject::invokeMethod(widget(), "openCalendar");

@@ -55,7 +55,8 @@ public:
             const QString title = m ? m->headerData(col, Qt::Horizontal).toString() : QString();
             parts << (isNumeric(t) && !title.isEmpty() ? title + QLatin1Char(' ') + t : t);
         }
-        setAccessibleName(parts.isEmpty() ? QStringLiteral("表尾") : QStringLiteral("表尾：") + parts.join(QStringLiteral("，")));
+        setAccessibleName(parts.isEmpty() ? QStringLiteral("表尾")
+                                          : QStringLiteral("表尾：") + parts.join(QStringLiteral("，")));
     }
 
     static bool isNumeric(const QString& t) {

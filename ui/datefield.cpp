@@ -41,12 +41,9 @@ void DateField::nameCalendar() {
     const struct {
         const char* name;
         const char* caption;
-    } parts[] = {{"qt_calendar_prevmonth", "上个月"},
-                 {"qt_calendar_nextmonth", "下个月"},
-                 {"qt_calendar_monthbutton", "选择月份"},
-                 {"qt_calendar_yearbutton", "选择年份"},
-                 {"qt_calendar_yearedit", "年份"},
-                 {"qt_calendar_calendarview", "日期"}};
+    } parts[] = {{"qt_calendar_prevmonth", "上个月"},     {"qt_calendar_nextmonth", "下个月"},
+                 {"qt_calendar_monthbutton", "选择月份"}, {"qt_calendar_yearbutton", "选择年份"},
+                 {"qt_calendar_yearedit", "年份"},        {"qt_calendar_calendarview", "日期"}};
     popup->installEventFilter(this);
     for (const auto& part : parts)
         if (auto* w = calendar->findChild<QWidget*>(QLatin1String(part.name)))
@@ -72,8 +69,7 @@ void DateField::openCalendar() {
     const QPoint at = arrow.isValid() ? arrow.center() : QPoint(width() - 4, height() / 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QDateEdit::mousePressEvent(&press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QDateEdit::mouseReleaseEvent(&release);
     if (QWidget* popup = openPopup()) {
         auto* view = calendarWidget()->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
@@ -88,7 +84,9 @@ QWidget* DateField::openPopup() const {
     return popup != window() && popup->isVisible() ? popup : nullptr;
 }
 
-static bool isFocusKey(const QKeyEvent* k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
+static bool isFocusKey(const QKeyEvent* k) {
+    return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+}
 
 static bool isOpenKey(const QKeyEvent* k) {
     return k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier));
@@ -104,11 +102,17 @@ void DateField::keyPressEvent(QKeyEvent* e) {
     e->accept(); // otherwise swallowed: the date changes only through the calendar
 }
 
-void DateField::keyReleaseEvent(QKeyEvent* e) { e->accept(); }
+void DateField::keyReleaseEvent(QKeyEvent* e) {
+    e->accept();
+}
 
-void DateField::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+void DateField::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+}
 
-void DateField::wheelEvent(QWheelEvent* e) { e->accept(); }
+void DateField::wheelEvent(QWheelEvent* e) {
+    e->accept();
+}
 
 bool DateField::event(QEvent* e) {
     // Shortcuts such as Ctrl+V or Delete must not reach the text either.
@@ -127,8 +131,8 @@ bool DateField::eventFilter(QObject* o, QEvent* e) {
     // The calendar shows each day it moves to in the field; Esc puts back the day it opened on.
     if (o == calendarWidget()->window() && e->type() == QEvent::Show)
         dayAtOpen_ = date();
-    if (o != lineEdit() && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && openPopup()) {
+    if (o != lineEdit() && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+        openPopup()) {
         QWidget* popup = openPopup();
         setDate(dayAtOpen_);
         popup->close();

@@ -30,8 +30,7 @@ void bindListKeys(QWidget* page, DataGrid* grid, const ListKeys& keys) {
     if (keys.edit)
         keys.edit->setToolTip(QStringLiteral("%1 (Enter)").arg(keys.edit->text()));
     bind(list, Qt::WidgetShortcut, {QKeySequence(Qt::Key_Delete)}, keys.remove, QStringLiteral("Delete"));
-    bind(page, Qt::WidgetWithChildrenShortcut, {QKeySequence(Qt::Key_F5)}, keys.refreshButton,
-         QStringLiteral("F5"));
+    bind(page, Qt::WidgetWithChildrenShortcut, {QKeySequence(Qt::Key_F5)}, keys.refreshButton, QStringLiteral("F5"));
     if (page && !keys.refreshButton && keys.refresh) {
         auto* s = new QShortcut(QKeySequence(Qt::Key_F5), page, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         QObject::connect(s, &QShortcut::activated, page, keys.refresh);

@@ -49,16 +49,17 @@ private slots:
     void initTestCase() {
         QVERIFY(root.isValid());
         int rc = 0;
-        const QString out = run(QStringLiteral(CMAKE_COMMAND_PATH),
-                                {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix()},
-                                &rc);
+        const QString out =
+            run(QStringLiteral(CMAKE_COMMAND_PATH),
+                {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix()}, &rc);
         QVERIFY2(rc == 0, qPrintable(out));
     }
 
     // Programs in bin, the desktop entry, metainfo and a scalable icon in share; no tests, no
     // benchmark and no signing tool.
     void filesInTheirPlaces() {
-        for (const QString& exe : {QStringLiteral("bin/") + Program, QStringLiteral("bin/update"), QStringLiteral("bin/mxq-init")}) {
+        for (const QString& exe :
+             {QStringLiteral("bin/") + Program, QStringLiteral("bin/update"), QStringLiteral("bin/mxq-init")}) {
             const QFileInfo fi(file(exe));
             QVERIFY2(fi.isFile() && fi.isExecutable(), qPrintable(exe));
         }
@@ -82,8 +83,9 @@ private slots:
         int rc = 0;
         QString out = run(desktop, {file(QStringLiteral("share/applications/%1.desktop").arg(AppId))}, &rc);
         QVERIFY2(rc == 0 && out.trimmed().isEmpty(), qPrintable(out));
-        out = run(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
-                              file(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(AppId))},
+        out = run(appstream,
+                  {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
+                   file(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(AppId))},
                   &rc);
         QVERIFY2(rc == 0, qPrintable(out));
     }

@@ -129,8 +129,8 @@ private slots:
             QCOMPARE(shown(5), QString::fromUtf8(c.remaining));
             const CellLook look = lookAt(grid, r, Progress);
             QCOMPARE(look.text, QString::fromUtf8(c.text));
-            QCOMPARE(spokenCell(grid, r, Progress), QString::fromUtf8(c.text) + QStringLiteral("，完成金额 ") + shown(4) +
-                                                        QStringLiteral("，计划金额 ") + shown(3));
+            QCOMPARE(spokenCell(grid, r, Progress), QString::fromUtf8(c.text) + QStringLiteral("，完成金额 ") +
+                                                        shown(4) + QStringLiteral("，计划金额 ") + shown(3));
             const int inner = look.cellWidth - 5;
             QCOMPARE(look.redPixels, std::clamp(look.cellWidth * c.redPercent / 100 - 5, 0, inner));
             QCOMPARE(look.greenPixels, inner - look.redPixels);

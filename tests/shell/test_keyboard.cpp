@@ -20,10 +20,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QPointer>
 #include <QTimer>
 
 using shell::TForm1;
@@ -96,7 +96,8 @@ QStringList unnamedControls(QWidget* root) {
         if (!isControl(w))
             continue;
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
-        const QString what = QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
+        const QString what =
+            QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
         if (!i || i->text(QAccessible::Name).trimmed().isEmpty())
             problems << what + QStringLiteral(": no name");
         else if (actsAsButton(w) && !qobject_cast<QAbstractButton*>(w) && i->role() != QAccessible::Button)
@@ -108,6 +109,18 @@ QStringList unnamedControls(QWidget* root) {
             problems << what + QStringLiteral(": role %1").arg(int(i->role()));
     }
     return problems;
+}
+
+// The list pages with a record dialog, each reached by its navigation picture and, where it has
+// one, a sub-navigation button.
+QList<QStringList> listPageWalks() {
+    QList<QStringList> walks;
+    for (const char* b : {"sSpeedButton1", "sSpeedButton3", "sSpeedButton8", "sSpeedButton7", "sSpeedButton9"})
+        walks << QStringList{QStringLiteral("Image7"), QStringLiteral("sPanel5.") + QLatin1String(b)};
+    walks << QStringList{QStringLiteral("Image6")};
+    for (const char* b : {"sSpeedButton6", "sSpeedButton2"})
+        walks << QStringList{QStringLiteral("Image5"), QStringLiteral("sPanel2.") + QLatin1String(b)};
+    return walks;
 }
 
 // Runs `inDialog` on the next modal window, from inside its message loop, polling until it opens
@@ -149,8 +162,10 @@ private slots:
             const char* button;
             const char* page;
             Qt::Key altKey;
-        } cases[] = {{"Image6", ui::pages::Accounts, Qt::Key_3}, {"Image7", ui::pages::Income, Qt::Key_2},
-                     {"Image5", ui::pages::Budgets, Qt::Key_4},  {"Image4", ui::pages::System, Qt::Key_6},
+        } cases[] = {{"Image6", ui::pages::Accounts, Qt::Key_3},
+                     {"Image7", ui::pages::Income, Qt::Key_2},
+                     {"Image5", ui::pages::Budgets, Qt::Key_4},
+                     {"Image4", ui::pages::System, Qt::Key_6},
                      {"Image8", ui::pages::Home, Qt::Key_1}};
         for (const auto& c : cases) {
             auto* b = f.find(QString::fromLatin1(c.button));
@@ -174,19 +189,10 @@ private slots:
     void everyControlIsNamed() {
         Fixture f;
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        const QList<QStringList> walks{
-            {QStringLiteral("Image8")},
-            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton1")},
-            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton3")},
-            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton8")},
-            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton7")},
-            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton9")},
-            {QStringLiteral("Image6")},
-            {QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton4")},
-            {QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton6")},
-            {QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton2")},
-            {QStringLiteral("Image4")},
-        };
+        QList<QStringList> walks = listPageWalks();
+        walks << QStringList{QStringLiteral("Image8")}
+              << QStringList{QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton4")}
+              << QStringList{QStringLiteral("Image4")};
         for (const QStringList& walk : walks) {
             for (const QString& name : walk) {
                 auto* w = f.find(name);
@@ -195,7 +201,7 @@ private slots:
             }
             const QStringList problems = unnamedControls(f.window.get());
             QVERIFY2(problems.isEmpty(), qPrintable(walk.join(QLatin1Char('/')) + QStringLiteral(": ") +
-                                                     problems.join(QStringLiteral("; "))));
+                                                    problems.join(QStringLiteral("; "))));
         }
     }
 
@@ -204,16 +210,7 @@ private slots:
     void listPagesOpenTheirDialogsByKey() {
         Fixture f;
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        const QList<QStringList> walks{
-            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton1")},
-            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton3")},
-            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton8")},
-            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton7")},
-            {QStringLiteral("Image7"), QStringLiteral("sPanel5.sSpeedButton9")},
-            {QStringLiteral("Image6")},
-            {QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton6")},
-            {QStringLiteral("Image5"), QStringLiteral("sPanel2.sSpeedButton2")},
-        };
+        const QList<QStringList> walks = listPageWalks();
         for (const QStringList& walk : walks) {
             for (const QString& name : walk)
                 QMetaObject::invokeMethod(f.find(name), "click");
@@ -223,7 +220,8 @@ private slots:
             QPointer<QWidget> dialog;
             QObject poll;
             onNextModal(
-                &poll, [&](QWidget* d) {
+                &poll,
+                [&](QWidget* d) {
                     dialog = d;
                     problems = unnamedControls(d);
                     // Esc closes an open pop-up (the category picker opens as its field takes
@@ -239,8 +237,14 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
             f.ctx.currentPage->setFocus();
             QTest::keyClick(f.ctx.currentPage, Qt::Key_N, Qt::ControlModifier);
-            QVERIFY2(seen, qPrintable(where + QStringLiteral(" page %1 focus %2 shown %3").arg(f.current(), QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), f.rec.shown.join(QLatin1Char('|')))));
-            QVERIFY2(problems.isEmpty(), qPrintable(where + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+            QVERIFY2(seen,
+                     qPrintable(where + QStringLiteral(" page %1 focus %2 shown %3")
+                                            .arg(f.current(),
+                                                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                             : QString(),
+                                                 f.rec.shown.join(QLatin1Char('|')))));
+            QVERIFY2(problems.isEmpty(),
+                     qPrintable(where + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
             QVERIFY2(!QApplication::activeModalWidget(), qPrintable(where));
             QVERIFY2(!dialog || !dialog->isVisible(), qPrintable(where));
             QVERIFY2(f.rec.shown.isEmpty(), qPrintable(where + f.rec.shown.join(QLatin1Char(' '))));
@@ -276,7 +280,8 @@ private slots:
 
         bool seen = false;
         QObject poll;
-        onNextModal(&poll, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, &seen);
+        onNextModal(
+            &poll, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, &seen);
         QTest::keyClick(grid->view(), Qt::Key_Return);
         QVERIFY(seen);
     }

@@ -13,7 +13,9 @@
 using shell::SingleInstance;
 
 namespace {
-QString lockIn(const QTemporaryDir& dir) { return dir.filePath(QLatin1String(SingleInstance::LockFileName)); }
+QString lockIn(const QTemporaryDir& dir) {
+    return dir.filePath(QLatin1String(SingleInstance::LockFileName));
+}
 
 // Asks from another thread, as a second program would, while this one keeps answering.
 QString activateFromAnotherThread(SingleInstance& second) {

@@ -26,7 +26,9 @@ struct Host {
     }
 };
 
-QTableView* daysOf(QWidget* popup) { return popup->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")); }
+QTableView* daysOf(QWidget* popup) {
+    return popup->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+}
 
 // Every visible push or tool button under `root` (and `root` itself when it is one).
 QList<QAbstractButton*> buttonsIn(QWidget* root) {
@@ -54,8 +56,8 @@ private slots:
             << true << QList<int>{Qt::Key_Right, Qt::Key_Down} << int(Qt::Key_Return) << QDate(2026, 12, 24);
         QTest::newRow("F4, left, Enter") << false << QList<int>{Qt::Key_Left} << int(Qt::Key_Enter)
                                          << QDate(2026, 12, 15);
-        QTest::newRow("into the month before") << false << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}
-                                               << int(Qt::Key_Return) << QDate(2026, 11, 25);
+        QTest::newRow("into the month before")
+            << false << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << int(Qt::Key_Return) << QDate(2026, 11, 25);
         QTest::newRow("Esc cancels") << true << QList<int>{Qt::Key_Down} << int(Qt::Key_Escape) << QDate(2026, 12, 16);
     }
     void keyboardSetsADate() {
@@ -118,9 +120,8 @@ private slots:
         }
         // nor is the list of days cut by the calendar's window
         const QRect inPopup(days->mapTo(popup, QPoint(0, 0)), days->size());
-        QVERIFY2(popup->rect().contains(inPopup), qPrintable(QStringLiteral("days reach down to %1 of %2")
-                                                                  .arg(inPopup.bottom())
-                                                                  .arg(popup->height())));
+        QVERIFY2(popup->rect().contains(inPopup),
+                 qPrintable(QStringLiteral("days reach down to %1 of %2").arg(inPopup.bottom()).arg(popup->height())));
         if (qEnvironmentVariableIsSet("LILI_SHOTS"))
             popup->grab().save(qEnvironmentVariable("LILI_SHOTS") + QStringLiteral("/calendar.png"));
         QTest::keyClick(days, Qt::Key_Escape);
