@@ -24,7 +24,7 @@ public:
 
     // Asks the program holding the lock to come to the front; returns the name of the window it
     // brought forward (empty when it did not answer within `timeoutMs`).
-    QString activateRunning(int timeoutMs = 3000);
+    QString activateRunning(int timeoutMs = 10000);
 
     static constexpr const char* LockFileName = "mxq.lock";
 

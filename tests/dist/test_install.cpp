@@ -99,8 +99,9 @@ private slots:
         first.setProcessChannelMode(QProcess::ForwardedChannels);
         first.start(file(QStringLiteral("bin/") + Program), {});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(dataDir).filePath(QStringLiteral("mxq.lock"))), 30000);
-        QVERIFY(QFileInfo::exists(QDir(dataDir).filePath(QStringLiteral("mxq.dll"))));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(dataDir).filePath(QStringLiteral("mxq.lock"))) &&
+                                     QFileInfo::exists(QDir(dataDir).filePath(QStringLiteral("mxq.dll"))),
+                                 30000);
 
         QProcess second;
         second.setProcessEnvironment(session());
