@@ -8,6 +8,7 @@
 #include "store/recalc.h"
 #include "ui/datagrid.h"
 #include "ui/guard.h"
+#include "ui/listkeys.h"
 #include "ui/messages.h"
 #include "ui/toolbar.h"
 
@@ -59,6 +60,7 @@ TF_zhanghu::TF_zhanghu(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, par
     connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this] { ui::guard(this, [this] { this->edit(); }); });
     connect(del, &QPushButton::clicked, this, [this] { ui::guard(this, [this] { remove(); }); });
     connect(search_, &QPushButton::clicked, this, [this] { ui::guard(this, [this] { refresh(); }); });
+    ui::bindListKeys(this, grid_, {add, edit, del, nullptr, [this] { ui::guard(this, [this] { refresh(); }); }});
     connect(timer_, &QTimer::timeout, this, [this] { ui::guard(this, [this] { refresh(); }); });
     connect(grid_, &ui::DataGrid::currentRowChanged, this,
             [this](int row) { ui::guard(this, [&] { currentRowChanged(row); }); });

@@ -39,6 +39,7 @@ TF_zhzz::TF_zhzz(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, parent) {
     connect(bar_->editButton(), &QPushButton::clicked, this, [this] { ui::guard(this, [this] { edit(); }); });
     connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this] { ui::guard(this, [this] { edit(); }); });
     connect(bar_->deleteButton(), &QPushButton::clicked, this, [this] { ui::guard(this, [this] { remove(); }); });
+    bar_->bindKeys(this, grid_);
 }
 
 void TF_zhzz::pageShown() {

@@ -4,6 +4,7 @@
 
 #include "ui/datagrid.h"
 #include "ui/guard.h"
+#include "ui/listkeys.h"
 #include "ui/messages.h"
 
 #include <QPushButton>
@@ -38,6 +39,8 @@ Tf_jtcy::Tf_jtcy(ui::AppContext& ctx, QWidget* parent)
     connect(sSpeedButton5_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton5Click(); }); });
     connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this] { ui::guard(this, [&] { sSpeedButton5Click(); }); });
     connect(sSpeedButton7_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton7Click(); }); });
+    ui::bindListKeys(this, grid_, {sSpeedButton4_, sSpeedButton5_, sSpeedButton7_, nullptr,
+                                   [this] { ui::guard(this, [&] { reload(); }); }});
 }
 
 void Tf_jtcy::relayout() {

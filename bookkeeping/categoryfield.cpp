@@ -36,6 +36,7 @@ CategoryField::CategoryField(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     QAction* drop = addAction(dropIcon(), QLineEdit::TrailingPosition);
     drop->setObjectName(QStringLiteral("pickerAction"));
+    drop->setText(QStringLiteral("选择分类"));
     drop->setToolTip(QStringLiteral("选择分类"));
     connect(drop, &QAction::triggered, this, &CategoryField::pickerRequested);
 }

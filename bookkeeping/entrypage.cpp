@@ -39,6 +39,7 @@ EntryPage::EntryPage(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent
     connect(bar_->editButton(), &QPushButton::clicked, this, [this] { ui::guard(this, [&] { editEntry(); }); });
     connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this] { ui::guard(this, [&] { editEntry(); }); });
     connect(bar_->deleteButton(), &QPushButton::clicked, this, [this] { ui::guard(this, [&] { deleteEntry(); }); });
+    bar_->bindKeys(this, grid_);
 }
 
 void EntryPage::relayout() {

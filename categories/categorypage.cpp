@@ -6,6 +6,7 @@
 
 #include "ui/datagrid.h"
 #include "ui/guard.h"
+#include "ui/listkeys.h"
 #include "ui/messages.h"
 
 #include <QHBoxLayout>
@@ -181,6 +182,7 @@ TF_srfl::TF_srfl(ui::AppContext& ctx, QWidget* parent)
     installRowButtons(DBGridEh2_, {Action::Rename, Action::Move, Action::Delete},
                       [this](Action a) { ui::guard(this, [&] { subCategoryAction(a); }); });
     connect(sSpeedButton1_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton1Click(); }); });
+    ui::bindListKeys(this, nullptr, {sSpeedButton1_});
     connect(DBGridEh1_, &ui::DataGrid::currentRowChanged, this,
             [this] { ui::guard(this, [&] { loadSubCategories(); }); });
 }

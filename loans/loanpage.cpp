@@ -48,6 +48,7 @@ LoanPage::LoanPage(ui::AppContext& ctx, QWidget* parent, LoanDirection direction
     connect(bar_->deleteButton(), &QPushButton::clicked, this, [this] { ui::guard(this, [&] { remove(); }); });
     connect(bar_->searchButton(), &QPushButton::clicked, this, [this] { ui::guard(this, [&] { search(); }); });
     connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this] { ui::guard(this, [&] { edit(); }); });
+    bar_->bindKeys(this, grid_);
     connect(grid_, &ui::DataGrid::currentRowChanged, this,
             [this](int row) { ui::guard(this, [&] { currentRowChanged(row); }); });
     connect(panel_, &RepaymentPanel::repaymentsChanged, this,

@@ -4,6 +4,7 @@
 
 #include "ui/datagrid.h"
 #include "ui/guard.h"
+#include "ui/listkeys.h"
 #include "ui/messages.h"
 #include "ui/toolbar.h"
 
@@ -49,6 +50,8 @@ RepaymentPanel::RepaymentPanel(QWidget* parent, store::Database& db, LoanDirecti
     connect(editButton, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { edit(); }); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { remove(); }); });
     connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this] { ui::guard(this, [&] { edit(); }); });
+    // inside the loan page, whose Ctrl+N and F5 are the loan list's
+    ui::bindListKeys(nullptr, grid_, {addButton, editButton, deleteButton});
 }
 
 void RepaymentPanel::setCurrentLoan(std::optional<qint64> loanId) {

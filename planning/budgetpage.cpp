@@ -5,6 +5,7 @@
 #include "store/day.h"
 #include "ui/datagrid.h"
 #include "ui/guard.h"
+#include "ui/listkeys.h"
 #include "ui/progresscell.h"
 #include "ui/toolbar.h"
 
@@ -58,6 +59,7 @@ TF_ysgl::TF_ysgl(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, parent) {
 
     connect(sSpeedButton6, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { runQuery(); }); });
     connect(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, [this](int row) { editBudget(row); });
+    ui::bindListKeys(this, DBGridEh1, {nullptr, nullptr, nullptr, sSpeedButton6});
 }
 
 void TF_ysgl::pageShown() {

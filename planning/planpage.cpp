@@ -39,6 +39,7 @@ TF_jh_shou::TF_jh_shou(ui::AppContext& ctx, QWidget* parent)
     connect(sPanel4->editButton(), &QPushButton::clicked, this, [this] { editPlan(); });
     connect(sPanel4->deleteButton(), &QPushButton::clicked, this, [this] { deleteCurrent(); });
     connect(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, [this](int) { editPlan(); });
+    sPanel4->bindKeys(this, DBGridEh1);
 }
 
 planning::PlanKind TF_jh_shou::kind() const {

@@ -6,7 +6,8 @@ packages=(g++ cmake ninja-build pkg-config ccache
           libsqlcipher-dev sqlcipher libsodium-dev
           qtkeychain-qt6-dev libsecret-1-0
           libxlsxwriter-dev libquazip1-qt6-dev
-          fonts-wqy-microhei xvfb xauth imagemagick)
+          fonts-wqy-microhei qt6-translations-l10n xvfb xauth imagemagick
+          desktop-file-utils appstream dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -86,6 +86,7 @@ double placeBarLabels(QAbstractBarSeries* series, const QStringList& values, int
 HomeChart::HomeChart(QWidget* parent)
     : QChartView(parent), empty_(new ui::EmptyNotice(this)), note_(new QLabel(this)) {
     setObjectName(QStringLiteral("DBChart1"));
+    setAccessibleName(QStringLiteral("图表"));
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::white);

@@ -318,6 +318,7 @@ void TF_zhuye::DrawChart(int kind) {
     lastKind_ = kind;
     radio_->button(kind)->setChecked(true);
     chartTitle_->setText(chartTitles()[kind]);
+    chart_->setAccessibleName(chartTitles()[kind]);
     store::Database& db = this->db();
     const int year = store::Clock::today().year();
     switch (kind) {

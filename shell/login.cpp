@@ -1,4 +1,5 @@
 #include "login.h"
+#include "picturebutton.h"
 #include "loginpicture.h"
 #include "passwordstore.h"
 
@@ -19,15 +20,12 @@
 namespace shell {
 
 namespace {
-QLabel* clickArea(QWidget* parent, const QString& name, const QString& accessible, const QRect& r) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(r);
-    l->setCursor(Qt::PointingHandCursor);
-    l->setAccessibleName(accessible);
-    l->setFocusPolicy(Qt::TabFocus);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    return l;
+PictureButton* clickArea(QWidget* parent, const QString& name, const QString& caption, const QRect& r) {
+    auto* b = new PictureButton(name, caption, parent);
+    b->setGeometry(r);
+    b->setToolTip(caption);
+    b->setAttribute(Qt::WA_TranslucentBackground);
+    return b;
 }
 } // namespace
 
@@ -35,6 +33,7 @@ TF_login::TF_login(store::Database& db, PasswordStore& passwords, QWidget* paren
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), db_(db), passwords_(passwords) {
     setObjectName(QStringLiteral("TF_login"));
     setWindowTitle(QStringLiteral("栎栎家庭理财软件"));
+    setAccessibleName(QStringLiteral("栎栎家庭理财软件 登录"));
     setFixedSize(471, 265);
 
     image1_ = new QLabel(this);
@@ -71,12 +70,14 @@ TF_login::TF_login(store::Database& db, PasswordStore& passwords, QWidget* paren
 
     label3_ = clickArea(this, QStringLiteral("Label3"), QStringLiteral("登录"), QRect(200, 152, 97, 33));
     label1_ = clickArea(this, QStringLiteral("Label1"), QStringLiteral("关闭"), QRect(96, 152, 97, 33));
-    label3_->installEventFilter(this);
-    label1_->installEventFilter(this);
+    connect(label3_, &PictureButton::clicked, this, &TF_login::tryLogin);
+    connect(label1_, &PictureButton::clicked, this, &TF_login::reject);
 
     connect(edit1_, &QLineEdit::returnPressed, this, &TF_login::tryLogin);
     setTabOrder(sComboBox1_, edit1_);
     setTabOrder(edit1_, sCheckBox1_);
+    setTabOrder(sCheckBox1_, label3_);
+    setTabOrder(label3_, label1_);
 
     fillMembers();
     readRemembered();
@@ -174,14 +175,6 @@ bool TF_login::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
         if (me->button() == Qt::LeftButton) {
-            if (o == label3_) {
-                tryLogin();
-                return true;
-            }
-            if (o == label1_) {
-                reject();
-                return true;
-            }
             if (o == label2_) {
                 sCheckBox1_->toggle();
                 return true;
@@ -195,15 +188,6 @@ bool TF_login::eventFilter(QObject* o, QEvent* e) {
         auto* me = static_cast<QMouseEvent*>(e);
         if (me->buttons() & Qt::LeftButton) {
             move(pos() + me->position().toPoint() - dragStart_);
-            return true;
-        }
-    } else if (e->type() == QEvent::KeyPress && (o == label3_ || o == label1_)) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (o == label3_)
-                tryLogin();
-            else
-                reject();
             return true;
         }
     }

@@ -15,6 +15,7 @@ class Database;
 namespace shell {
 
 class PasswordStore;
+class PictureButton;
 
 // The login window: a member picks their name and types their password. Borderless, 471 × 265,
 // covered by a picture that draws its captions and two buttons; dragging the picture moves it.
@@ -47,9 +48,9 @@ private:
     QComboBox* sComboBox1_;
     QLineEdit* edit1_;
     QCheckBox* sCheckBox1_;
-    QLabel* label1_;
+    PictureButton* label1_;
     QLabel* label2_;
-    QLabel* label3_;
+    PictureButton* label3_;
 };
 
 } // namespace shell

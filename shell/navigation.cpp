@@ -17,6 +17,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace shell {
@@ -51,8 +52,10 @@ void TForm1::buildNavigation() {
     xstat_->resize(63, 16);
     xstat_->hide();
 
+    int number = 0;
     for (const NavItem& item : navItems) {
         const QString caption = QString::fromUtf8(item.caption);
+        const QKeySequence key(Qt::ALT | Qt::Key(Qt::Key_1 + number++));
         // the caption under the picture, drawn over the markers
         auto* text = new QLabel(caption, this);
         text->setObjectName(QStringLiteral("%1Caption").arg(QLatin1String(item.name)));
@@ -64,7 +67,8 @@ void TForm1::buildNavigation() {
         auto* button = new PictureButton(QString::fromLatin1(item.name), caption, this);
         button->setGeometry(item.x, 32, 60, 60);
         button->setPixmap(pictures::navButton(item.glyph));
-        button->setToolTip(caption);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(caption, key.toString(QKeySequence::NativeText)));
+        connect(new QShortcut(key, this), &QShortcut::activated, button, &PictureButton::click);
         connect(button, &PictureButton::entered, this, [this, button] { placeMarker(cx_, button); });
         connect(button, &PictureButton::left, cx_, &QWidget::hide);
         connect(button, &PictureButton::clicked, this,

@@ -1,5 +1,7 @@
 #include "picturebutton.h"
 
+#include "ui/accessibility.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +12,7 @@ namespace shell {
 
 PictureButton::PictureButton(const QString& objectName, const QString& caption, QWidget* parent) : QLabel(parent) {
     setObjectName(objectName);
+    ui::a11y::setRole(this, QAccessible::Button); // before the name, which may create the interface
     setAccessibleName(caption);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

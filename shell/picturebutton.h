@@ -12,6 +12,9 @@ class PictureButton : public QLabel {
 public:
     PictureButton(const QString& objectName, const QString& caption, QWidget* parent);
 
+    // What a click does; screen readers press the button through it.
+    Q_INVOKABLE void click() { emit clicked(); }
+
 signals:
     void clicked();
     void rightClicked();

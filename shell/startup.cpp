@@ -5,12 +5,15 @@
 #include "mainwindow.h"
 #include "pages.h"
 #include "passwordstore.h"
+#include "singleinstance.h"
 
 #include "store/appdir.h"
 #include "store/appsettings.h"
 #include "store/database.h"
 #include "store/password.h"
 #include "store/settings.h"
+#include "store/startingdb.h"
+#include "ui/accessibility.h"
 #include "ui/appcontext.h"
 #include "ui/messages.h"
 #include "ui/pageregistry.h"
@@ -18,11 +21,27 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 namespace shell {
+
+namespace {
+// An installed program's first start in the user's data folder: the folder and a starting database.
+void prepareUserDataFolder(const store::Settings& settings) {
+    if (!store::AppDir::isUserDataFolder())
+        return;
+    const QString db = store::AppDir::file(QLatin1String(store::DatabaseFileName));
+    if (QFileInfo::exists(db))
+        return;
+    if (!QDir().mkpath(store::AppDir::path()))
+        throw std::runtime_error(QStringLiteral("无法创建数据文件夹 %1。").arg(store::AppDir::path()).toStdString());
+    store::createStartingDatabase(db, store::appsettings::databasePassword(settings));
+}
+} // namespace
 
 bool installQtChineseTexts(QApplication& app) {
     auto* texts = new QTranslator(&app);
@@ -42,6 +61,7 @@ int runProgram(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("栎栎理财软件"));
     QApplication::setApplicationDisplayName(QStringLiteral("栎栎家庭理财软件"));
     ui::applySkin(app);
+    ui::a11y::ensureInstalled();
 
     QCommandLineParser args;
     QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("数据文件夹"), QStringLiteral("PATH"));
@@ -52,9 +72,24 @@ int runProgram(QApplication& app) {
         store::AppDir::setPath(args.value(dirOption));
 
     store::Settings settings(store::AppDir::file(QLatin1String(store::SettingsFileName)));
+    if (store::AppDir::isUserDataFolder())
+        QDir().mkpath(store::AppDir::path());
+    SingleInstance instance(store::AppDir::path());
+    if (!instance.acquire()) {
+        const QString window = instance.activateRunning();
+        if (window.isEmpty())
+            ui::msg::info(nullptr, QStringLiteral("栎栎理财软件已经打开了数据文件夹 %1，请切换到已打开的窗口。")
+                                       .arg(QDir::toNativeSeparators(store::AppDir::path())));
+        else
+            qInfo().noquote() << QStringLiteral("栎栎理财软件已经打开了数据文件夹 %1，已切换到窗口“%2”。")
+                                     .arg(QDir::toNativeSeparators(store::AppDir::path()), window);
+        return 0;
+    }
+
     std::unique_ptr<store::Database> db;
     QString key = store::appsettings::databasePassword(settings);
     try {
+        prepareUserDataFolder(settings);
         db = store::Database::open(store::AppDir::file(QLatin1String(store::DatabaseFileName)), key);
         store::wipe(key);
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "trust/safefile.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -128,7 +129,10 @@ void Settings::writeText(const QString& key, const QString& value, const QString
     // never written through.
     const QByteArray data = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
     if (!trust::files::replaceWith(path_, data, settingsFileRights(path_)).isEmpty())
-        throw SettingsError(QStringLiteral("Unable to write to %1").arg(path_));
+        throw SettingsError(
+            QStringLiteral("无法保存设置：设置文件 %1 不能写入。"
+                           "请检查该文件和它所在的文件夹是否只读、磁盘是否已满，然后再试一次。")
+                .arg(QDir::toNativeSeparators(path_)));
 }
 
 void Settings::writeInt(const QString& key, int value, const QString& section) {

@@ -6,7 +6,8 @@
 
 namespace store {
 
-// Raised when the settings file cannot be written; the text is "Unable to write to <path>".
+// Raised when the settings file cannot be written; the text is a Chinese sentence naming the file
+// and what to check.
 class SettingsError : public std::runtime_error {
 public:
     explicit SettingsError(const QString& message) : std::runtime_error(message.toStdString()) {}

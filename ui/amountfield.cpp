@@ -55,7 +55,11 @@ AmountField::AmountField(QWidget* parent, int maxLength, const QString& objectNa
     setText(QStringLiteral("0"));
     QAction* calc = addAction(Calculator::icon(), QLineEdit::TrailingPosition);
     calc->setObjectName(QStringLiteral("calculatorAction"));
-    calc->setToolTip(QStringLiteral("计算器"));
+    calc->setText(QStringLiteral("计算器"));
+    calc->setToolTip(QStringLiteral("计算器 (Alt+↓)"));
+    // keyboard users open it as they open a drop-down
+    calc->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Down), QKeySequence(Qt::Key_F4)});
+    calc->setShortcutContext(Qt::WidgetShortcut);
     connect(calc, &QAction::triggered, this, &AmountField::openCalculator);
     connect(this, &QLineEdit::inputRejected, this, &AmountField::inputRefused);
 }

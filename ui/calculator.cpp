@@ -1,7 +1,9 @@
 #include "calculator.h"
 #include "messages.h"
+#include "accessibility.h"
 
 #include <QGridLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,8 +14,13 @@ namespace ui {
 
 Calculator::Calculator(QWidget* parent, store::Money start)
     : QDialog(parent, Qt::Popup), display_(new QLineEdit(this)), current_(start) {
+    // the owner first: a name change may already create the accessible interface
+    if (parent)
+        a11y::setPopupOwner(this, parent);
     setObjectName(QStringLiteral("Calculator"));
+    setAccessibleName(QStringLiteral("计算器"));
     display_->setReadOnly(true);
+    display_->setAccessibleName(QStringLiteral("计算结果"));
     display_->setAlignment(Qt::AlignRight);
     display_->setObjectName(QStringLiteral("calculatorDisplay"));
     auto* grid = new QGridLayout(this);
@@ -35,9 +42,11 @@ Calculator::Calculator(QWidget* parent, store::Money start)
             else if (k == QLatin1String("<"))
                 caption = QStringLiteral("←");
             auto* b = new QPushButton(caption, this);
+            b->setObjectName(QStringLiteral("calculatorKey_") + k);
             b->setFixedSize(42, 28);
-            b->setAccessibleName(caption);
-            b->setFocusPolicy(Qt::NoFocus);
+            b->setAccessibleName(spokenName(k));
+            b->setAutoDefault(false);
+            b->setFocusPolicy(Qt::TabFocus);
             grid->addWidget(b, r + 1, c);
             connect(b, &QPushButton::clicked, this, [this, k] {
                 if (k == QLatin1String("OK")) {
@@ -54,6 +63,22 @@ Calculator::Calculator(QWidget* parent, store::Money start)
         }
     }
     show(current_);
+}
+
+QString Calculator::spokenName(const QString& key) {
+    static const QHash<QString, QString> names{
+        {QStringLiteral("C"), QStringLiteral("清除")},      {QStringLiteral("<"), QStringLiteral("退格")},
+        {QStringLiteral("/"), QStringLiteral("除以")},      {QStringLiteral("*"), QStringLiteral("乘以")},
+        {QStringLiteral("-"), QStringLiteral("减")},        {QStringLiteral("+"), QStringLiteral("加")},
+        {QStringLiteral("="), QStringLiteral("等于")},      {QStringLiteral("."), QStringLiteral("小数点")},
+        {QStringLiteral("OK"), QStringLiteral("确定")},
+    };
+    return names.value(key, key);
+}
+
+void Calculator::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    a11y::announcePopup(this, focusWidget());
 }
 
 QIcon Calculator::icon() {

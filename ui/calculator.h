@@ -22,6 +22,11 @@ public:
     void press(const QString& key);
     QString displayText() const;
     bool failed() const { return error_; }
+    // What a screen reader says for a key: "加", "等于", "7".
+    static QString spokenName(const QString& key);
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     void apply();

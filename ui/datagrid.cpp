@@ -1,5 +1,6 @@
 #include "datagrid.h"
 #include "errortext.h"
+#include "accessibility.h"
 #include "finddialog.h"
 #include "messages.h"
 
@@ -43,6 +44,30 @@ public:
     GridFooter(QTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
         setObjectName(QStringLiteral("gridFooter"));
         setFixedHeight(24);
+        a11y::setRole(this, QAccessible::StaticText);
+        describe();
+    }
+
+    // The painted totals as one sentence for screen readers: "合计，金额 ￥12.00".
+    void describe() {
+        QStringList parts;
+        const QAbstractItemModel* m = view_->model();
+        QHeaderView* h = view_->horizontalHeader();
+        for (int visual = 0; visual < h->count(); ++visual) {
+            const int col = h->logicalIndex(visual);
+            const QString t = texts.value(col);
+            if (t.isEmpty() || h->isSectionHidden(col))
+                continue;
+            const QString title = m ? m->headerData(col, Qt::Horizontal).toString() : QString();
+            parts << (isNumeric(t) && !title.isEmpty() ? title + QLatin1Char(' ') + t : t);
+        }
+        setAccessibleName(parts.isEmpty() ? QStringLiteral("表尾")
+                                          : QStringLiteral("表尾：") + parts.join(QStringLiteral("，")));
+    }
+
+    static bool isNumeric(const QString& t) {
+        return t.startsWith(QStringLiteral("￥")) ||
+               (!t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-')));
     }
     QHash<int, QString> texts;
     QHash<int, QString> tips; // extra explanation of a cell
@@ -96,9 +121,7 @@ protected:
             const QString t = texts.value(col);
             if (t.isEmpty())
                 continue;
-            const bool numeric =
-                t.startsWith(QStringLiteral("￥")) || t == store::overflowText() ||
-                (!t.isEmpty() && (t[0].isDigit() || t[0] == QLatin1Char('.') || t[0] == QLatin1Char('-')));
+            const bool numeric = isNumeric(t) || t == store::overflowText();
             p.setPen(QColor(0x5A, 0x3E, 0x00));
             p.drawText(r, Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft), shown(col));
         }
@@ -113,6 +136,7 @@ DataGrid::DataGrid(QWidget* parent, const QString& objectName)
       rowNumbers_(new RowNumberDelegate(view_)) {
     setObjectName(objectName);
     view_->setObjectName(objectName + QStringLiteral("_view"));
+    view_->setAccessibleName(QStringLiteral("数据列表"));
     view_->setModel(model_);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -165,6 +189,14 @@ DataGrid::DataGrid(QWidget* parent, const QString& objectName)
 
     auto* find = new QShortcut(QKeySequence::Find, view_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, &DataGrid::openFind);
+    // Enter opens the current row, as a double click does
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* open = new QShortcut(QKeySequence(key), view_, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(open, &QShortcut::activated, this, [this] {
+            if (currentRow() >= 0)
+                emit rowDoubleClicked(currentRow());
+        });
+    }
 }
 
 void DataGrid::setQuery(store::Statement&& statement) {
@@ -239,6 +271,7 @@ QString DataGrid::footerShownText(int column) const { return footer_->shown(colu
 void DataGrid::setFooterText(int column, const QString& text) {
     footer_->tips.remove(column);
     footer_->texts.insert(column, text);
+    footer_->describe();
     footer_->show();
     footer_->update();
 }
@@ -250,6 +283,7 @@ QString DataGrid::footerText(int column) const {
 void DataGrid::clearFooter() {
     footer_->texts.clear();
     footer_->tips.clear();
+    footer_->describe();
     footer_->update();
 }
 

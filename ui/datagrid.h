@@ -60,7 +60,7 @@ public:
 
 signals:
     void currentRowChanged(int row);
-    void rowDoubleClicked(int row);
+    void rowDoubleClicked(int row); // also Enter on the list
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -5,8 +5,9 @@
 namespace ui {
 
 // A date field that changes only through its drop-down calendar: every key is swallowed (Tab and
-// Shift+Tab still move the focus), and so are the context menu and the mouse wheel. Shows
-// yyyy-MM-dd and starts on today.
+// Shift+Tab still move the focus), and so are the context menu and the mouse wheel. Alt+Down or F4
+// opens the calendar, where the arrow keys move, Enter picks and Esc cancels. Shows yyyy-MM-dd and
+// starts on today.
 class DateField : public QDateEdit {
     Q_OBJECT
 public:
@@ -18,6 +19,11 @@ public:
     // empty when they agree.
     QString problem() const;
 
+    // Opens the drop-down calendar on the field's date, as a click on its arrow does.
+    Q_INVOKABLE void openCalendar();
+    // The open calendar's window, or null.
+    QWidget* openPopup() const;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -27,6 +33,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     // Tab leaves the field at once instead of stepping through year, month and day.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+private:
+    void nameCalendar();
+
+    QDate dayAtOpen_;
 };
 
 } // namespace ui

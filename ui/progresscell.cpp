@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QTableView>
 #include <limits>
 
@@ -57,6 +58,9 @@ ProgressCell* ProgressCell::install(DataGrid* grid, int column, const QString& p
                                     ZeroWhole zero) {
     auto* cell = new ProgressCell(grid->model(), partField, wholeField, zero, grid);
     grid->setColumnDelegate(column, cell);
+    grid->model()->setAccessibleText(column, [cell = QPointer<ProgressCell>(cell)](int row) {
+        return cell ? cell->accessibleText(row) : QString();
+    });
     return cell;
 }
 
@@ -72,6 +76,22 @@ std::optional<ProgressCell::Bar> ProgressCell::bar(int row, int columnWidth) con
     }
     const qint64 percent = *roundedPercent(*part, *whole);
     return Bar{percentText(percent), redWidth(columnWidth, percent)};
+}
+
+QString ProgressCell::accessibleText(int row) const {
+    const auto part = model_->moneyOrNull(row, partField_);
+    const auto whole = model_->moneyOrNull(row, wholeField_);
+    if (!part || !whole)
+        return QStringLiteral("无进度");
+    const auto titled = [this](const QString& field, store::Money m) {
+        for (const Column& c : model_->columns())
+            if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+                return c.title + QLatin1Char(' ') + m.toGrid();
+        return m.toGrid();
+    };
+    const QString amounts = titled(partField_, *part) + QStringLiteral("，") + titled(wholeField_, *whole);
+    const auto b = bar(row, 100);
+    return b ? b->text + QStringLiteral("，") + amounts : amounts;
 }
 
 void ProgressCell::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

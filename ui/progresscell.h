@@ -43,6 +43,9 @@ public:
         qint64 redWidth = 0;
     };
     std::optional<Bar> bar(int row, int columnWidth) const;
+    // What a screen reader reads for the cell of a row: the percentage drawn, then the two amounts
+    // behind it under their column titles ("45%，月消费总额 450.00，预算消费金额 1000.00").
+    QString accessibleText(int row) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

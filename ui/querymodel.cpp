@@ -171,12 +171,19 @@ QString QueryModel::display(int row, int col) const {
     }
 }
 
+void QueryModel::setAccessibleText(int column, std::function<QString(int row)> text) {
+    accessibleTexts_.insert(column, std::move(text));
+}
+
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size() || index.column() >= columns_.size())
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+        if (const auto text = accessibleTexts_.value(index.column()))
+            return text(index.row());
+        return display(index.row(), index.column());
+    case Qt::DisplayRole:
         return display(index.row(), index.column());
     case RawRole: {
         const int f = columnField_.value(index.column(), -1);

@@ -4,9 +4,11 @@
 #include "store/money.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -40,6 +42,9 @@ public:
 
     void setColumns(const QList<Column>& columns);
     const QList<Column>& columns() const { return columns_; }
+    // What a screen reader reads for the cells of `column`, where the cell draws something other
+    // than its value (a progress bar over an id).
+    void setAccessibleText(int column, std::function<QString(int row)> text);
 
     // Takes a prepared and bound statement and shows its rows from the first.
     void setQuery(store::Statement&& statement);
@@ -78,6 +83,7 @@ private:
     QString display(int row, int col) const;
 
     QList<Column> columns_;
+    QHash<int, std::function<QString(int)>> accessibleTexts_;
     QVector<int> columnField_; // result index of each shown column, -1 when the result lacks it
     QStringList fields_;       // result column names, lower case
     QVector<QVector<QVariant>> rows_;

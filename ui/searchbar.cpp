@@ -1,4 +1,5 @@
 #include "searchbar.h"
+#include "listkeys.h"
 #include "datefield.h"
 
 #include <QLabel>
@@ -34,6 +35,8 @@ SearchBar::SearchBar(QWidget* parent) : Toolbar(parent) {
     addStretch();
     connect(keyword_, &QLineEdit::returnPressed, search_, &QPushButton::click);
 }
+
+void SearchBar::bindKeys(QWidget* page, DataGrid* grid) { bindListKeys(page, grid, {add_, edit_, delete_, search_}); }
 
 QString SearchBar::keyword() const { return keyword_->text(); }
 

@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace ui {
 
+class DataGrid;
 class DateField;
 
 // The toolbar of the list pages that search by a date range and a keyword: "增加" (sSpeedButton2),
@@ -26,6 +27,9 @@ public:
     QLineEdit* keywordEdit() const { return keyword_; }
     DateField* startDate() const { return start_; }
     DateField* endDate() const { return end_; }
+
+    // The list keys of `page` (Ctrl+N, Delete, F5) for these buttons over `grid`.
+    void bindKeys(QWidget* page, DataGrid* grid);
 
     QString keyword() const; // as typed, not trimmed
     QDate start() const;

@@ -1,5 +1,7 @@
 #include "planfixture.h"
 
+#include <QAccessible>
+
 #include "ui/datagrid.h"
 
 #include <QTableView>
@@ -24,4 +26,12 @@ CellLook lookAt(ui::DataGrid* grid, int row, int column) {
             ++look.greenPixels;
     }
     return look;
+}
+
+QString spokenCell(ui::DataGrid* grid, int row, int column) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid->view());
+    if (!table || !table->tableInterface())
+        return QStringLiteral("(no accessible table)");
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column);
+    return cell ? cell->text(QAccessible::Name) : QStringLiteral("(no cell)");
 }

@@ -26,3 +26,5 @@ struct CellLook {
     int cellWidth = 0;
 };
 CellLook lookAt(ui::DataGrid* grid, int row, int column);
+// What a screen reader reads for one cell of the grid (its accessible table's cell name).
+QString spokenCell(ui::DataGrid* grid, int row, int column);

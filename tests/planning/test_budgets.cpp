@@ -108,6 +108,9 @@ private slots:
             QCOMPARE(shown(3), QString::fromUtf8(c.left));
             const CellLook look = lookAt(grid, r, Progress);
             QCOMPARE(look.text, QString::fromUtf8(c.text));
+            // a screen reader hears the figure drawn and the amounts behind it, not the row's id
+            QCOMPARE(spokenCell(grid, r, Progress), QString::fromUtf8(c.text) + QStringLiteral("，月消费总额 ") +
+                                                        shown(1) + QStringLiteral("，预算消费金额 ") + shown(2));
             const int inner = look.cellWidth - 5;
             if (name == QStringLiteral("餐饮")) {
                 QCOMPARE(look.redPixels, look.cellWidth * 25 / 100 - 5);

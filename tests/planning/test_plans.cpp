@@ -129,6 +129,8 @@ private slots:
             QCOMPARE(shown(5), QString::fromUtf8(c.remaining));
             const CellLook look = lookAt(grid, r, Progress);
             QCOMPARE(look.text, QString::fromUtf8(c.text));
+            QCOMPARE(spokenCell(grid, r, Progress), QString::fromUtf8(c.text) + QStringLiteral("，完成金额 ") +
+                                                        shown(4) + QStringLiteral("，计划金额 ") + shown(3));
             const int inner = look.cellWidth - 5;
             QCOMPARE(look.redPixels, std::clamp(look.cellWidth * c.redPercent / 100 - 5, 0, inner));
             QCOMPARE(look.greenPixels, inner - look.redPixels);
@@ -385,6 +387,11 @@ private slots:
             const CellLook look = lookAt(grid, r, Progress);
             QCOMPARE(look.text, QString());
             QCOMPARE(look.redPixels + look.greenPixels, 0);
+            // nothing drawn, and nothing that reads as a figure or as the row's id
+            const QString spoken = spokenCell(grid, r, Progress);
+            QVERIFY2(!spoken.isEmpty() && !spoken.contains(QLatin1Char('%')) &&
+                         spoken != grid->view()->model()->index(r, Progress).data().toString(),
+                     qPrintable(spoken));
         }
         QVERIFY(rec.shown.isEmpty());
     }

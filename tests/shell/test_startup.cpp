@@ -16,10 +16,10 @@
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    // The context menu of every text field speaks Chinese, not "Copy" and "Paste".
+    // The context menu of every text field speaks Chinese, not "Copy" and "Paste". Missing
+    // translations (package qt6-translations-l10n) are a failure: users would meet English.
     void qtOwnTextsInChinese() {
-        if (!shell::installQtChineseTexts(*qApp))
-            QSKIP("Qt's Chinese translations are not installed on this machine");
+        QVERIFY2(shell::installQtChineseTexts(*qApp), "Qt's Chinese translations (qtbase_zh_CN.qm) cannot be loaded");
         QLineEdit edit;
         std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
         QStringList texts;

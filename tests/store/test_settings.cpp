@@ -82,7 +82,7 @@ private slots:
         QVERIFY(readFile(path).contains(QStringLiteral("z_5=1")));
     }
 
-    void refusedWriteRaisesUnableToWrite() {
+    void refusedWriteSaysInChineseWhatFailed() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("no/such/folder/sys_set.ini"));
         Settings s(path);
@@ -90,7 +90,9 @@ private slots:
             s.writeInt(QStringLiteral("z_3"), 1);
             QFAIL("write should fail");
         } catch (const store::SettingsError& e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Unable to write to %1").arg(path));
+            const QString text = QString::fromUtf8(e.what());
+            QVERIFY2(text.startsWith(QStringLiteral("无法保存设置")), qPrintable(text));
+            QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
         }
     }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QAccessible>
+
+class QWidget;
+
+// What screen readers are told about widgets whose look hides what they are: pictures that act as
+// buttons, painted totals, and the pop-ups of date and amount fields.
+namespace ui::a11y {
+
+// Installs the program's accessibility factory once; widgets that need it call this.
+void ensureInstalled();
+
+// `w` is announced with `role` (e.g. QAccessible::Button); a button-like widget is pressed
+// through its invokable click() slot.
+void setRole(QWidget* w, QAccessible::Role role);
+
+// `popup` (a pop-up window) belongs to `owner` in the accessibility tree: its parent is the owner,
+// and a shown pop-up is announced when it opens.
+void setPopupOwner(QWidget* popup, QWidget* owner);
+
+// Tells screen readers that `popup` has just opened, with the focus on `focus`.
+void announcePopup(QWidget* popup, QWidget* focus);
+
+} // namespace ui::a11y
