@@ -47,11 +47,13 @@ void endProgram() {
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-bool autoUpdateDue(const QString& dir, const QDate& today, qint64 usageCount) {
+bool toolsModuleOld(const QString& dir, const QDate& today) {
     const QFileInfo module(QDir(dir).filePath(QLatin1String(store::ToolsModuleFileName)));
-    if (!module.exists() || usageCount <= 100)
-        return false;
-    return module.lastModified().date().daysTo(today) > 100;
+    return module.exists() && module.lastModified().date().daysTo(today) > 100;
+}
+
+bool autoUpdateDue(const QString& dir, const QDate& today, qint64 usageCount) {
+    return usageCount > 100 && toolsModuleOld(dir, today);
 }
 
 } // namespace shell::update

@@ -17,6 +17,9 @@ void startUpdateProgram();
 // Ends the program from the message loop (safe before the loop runs: the request is queued).
 void endProgram();
 
+// The tools module in `dir` was last changed more than 100 days before `today`.
+bool toolsModuleOld(const QString& dir, const QDate& today);
+
 // The automatic update start is due when the tools module in `dir` was last changed more than
 // 100 days before `today` and the counting query found more than 100 rows.
 bool autoUpdateDue(const QString& dir, const QDate& today, qint64 usageCount);
