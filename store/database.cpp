@@ -222,6 +222,8 @@ qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
 int Database::changes() const { return sqlite3_changes(db_); }
 
+bool Database::isReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
 // ---- Transaction ----
 
 Transaction::Transaction(Database& db) : db_(db) { db_.execScript(QStringLiteral("BEGIN IMMEDIATE")); }
