@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-BUILD_TYPE=Release BUILD_DIR=build-release scripts/build.sh lili_finance mxq-init
+BUILD_TYPE=Release BUILD_DIR=build-release scripts/build.sh lili_finance mxq-init update update-sign
 dir="${LILI_DIR:-$PWD/build-release/bin}"
 mkdir -p "$dir"
 [ -f "$dir/mxq.dll" ] || build-release/bin/mxq-init "$dir/mxq.dll"
