@@ -91,6 +91,8 @@ TF_login::TF_login(store::Database& db, PasswordStore& passwords, QWidget* paren
 TF_login::~TF_login() {
     // The check's thread holds copies only; wait for it so that no thread outlives the window.
     if (checker_) {
+        if (!edit1_->isEnabled()) // still busy: nothing else gives the cursor back
+            QGuiApplication::restoreOverrideCursor();
         checker_->wait();
         delete checker_;
     }
