@@ -91,6 +91,9 @@ void entryOperations(QList<Timing>& out, store::Database& d, int runs) {
         out << measure(QStringLiteral("%1 page: keyword over all years").arg(page), runs, [&] {
             search({AllYears, today, QStringLiteral("超市")});
         });
+        out << measure(QStringLiteral("%1 page: keyword found nowhere, over all years").arg(page), runs, [&] {
+            search({AllYears, today, QStringLiteral("无此关键字")});
+        });
         out << measure(QStringLiteral("%1 dialog: frequent list").arg(page), runs, [&] {
             allRows(bookkeeping::frequentCategoriesQuery(d, kind, today, bookkeeping::traitsOf(kind).frequentDays));
         });

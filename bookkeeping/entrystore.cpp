@@ -12,10 +12,54 @@ QString view(EntryKind kind) {
     return QLatin1String(store::tablesOf(kind).view);
 }
 
-// The WHERE clause shared by the list and its sum.
-QString searchCondition(const EntrySearch& search) {
-    return store::dayRangeCondition(QStringLiteral("s_date"), QStringLiteral("s_other || z_name || s_name || f_name"),
-                                    search);
+// A keyword matches the entry's note followed by the names of its account, member and category,
+// as one text; when any of them is missing the joined text is NULL and nothing matches. Rather
+// than join the names to every entry, they are matched once per combination of category, member
+// and account; the note joined with the names is built only for entries whose note holds the
+// keyword's first character, which any match beginning in the note needs. Reads columns of `e`,
+// the entry table or its view.
+QString keywordCondition(EntryKind kind) {
+    const QString names = QStringLiteral("(SELECT z_name FROM s_zhanghu WHERE id = e.s_zhanghuid) || "
+                                         "(SELECT s_name FROM s_user WHERE id = e.s_userid) || "
+                                         "(SELECT f_name FROM %1 WHERE id = e.f_fenleiid)");
+    return QStringLiteral("e.s_other IS NOT NULL AND ((e.f_fenleiid, e.s_userid, e.s_zhanghuid) IN "
+                          "(SELECT c.id, u.id, a.id FROM %1 c, s_user u, s_zhanghu a WHERE %2) OR (%3 AND %4))")
+        .arg(QLatin1String(store::tablesOf(kind).categories),
+             store::containsKeyword(QStringLiteral("a.z_name || u.s_name || c.f_name")),
+             store::containsKeyword(QStringLiteral("e.s_other"), QStringLiteral(":kwstart")),
+             store::containsKeyword(QStringLiteral("e.s_other || ") +
+                                    names.arg(QLatin1String(store::tablesOf(kind).categories))));
+}
+
+// The WHERE clause shared by the list and its sum. `scan` reads the whole table in its own order
+// instead of the date index: for a range that spans most of the book that is the cheaper way to
+// a sum, and the same rows.
+QString searchCondition(EntryKind kind, const EntrySearch& search, bool scan = false) {
+    QString sql = QStringLiteral("%1e.s_date BETWEEN :from AND :to").arg(scan ? QStringLiteral("+") : QString());
+    if (!search.keyword.isEmpty())
+        sql += QStringLiteral(" AND ") + keywordCondition(kind);
+    return sql;
+}
+
+void bindSearch(store::Statement& s, const EntrySearch& search) {
+    store::bindDayRange(s, search);
+    if (!search.keyword.isEmpty()) {
+        // the first character, whole even when it is a surrogate pair
+        const int first = search.keyword.at(0).isHighSurrogate() ? 2 : 1;
+        s.bind(":kwstart", store::containingPattern(search.keyword.left(first)));
+    }
+}
+
+// The range reaches over at least half of the days between the first and the last entry.
+bool spansMostOfTheBook(store::Database& db, EntryKind kind, const EntrySearch& search) {
+    auto s = db.prepare(QStringLiteral("SELECT MIN(s_date), MAX(s_date) FROM %1").arg(entries(kind)));
+    if (!s.next())
+        return false;
+    const QDate first = s.day(0), last = s.day(1);
+    if (!first.isValid() || !last.isValid())
+        return false;
+    const QDate from = qMax(first, search.from), to = qMin(last, search.to);
+    return from <= to && 2 * from.daysTo(to) >= first.daysTo(last);
 }
 
 void bindEntry(store::Statement& s, const Entry& e) {
@@ -70,19 +114,21 @@ store::Statement frequentCategoriesQuery(store::Database& db, EntryKind kind, co
 }
 
 store::Statement searchQuery(store::Database& db, EntryKind kind, const EntrySearch& search) {
-    auto s = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY s_date DESC, id DESC")
-                            .arg(view(kind), searchCondition(search)));
-    store::bindDayRange(s, search);
+    // In the order of the date index: the first screen is there after reading as many entries as
+    // it shows (or, with a keyword, as it takes to find them).
+    auto s = db.prepare(QStringLiteral("SELECT * FROM %1 e WHERE %2 ORDER BY e.s_date DESC, e.id DESC")
+                            .arg(view(kind), searchCondition(kind, search)));
+    bindSearch(s, search);
     return s;
 }
 
 store::Money searchTotal(store::Database& db, EntryKind kind, const EntrySearch& search) {
-    // The view joins its names outward on their keys, so it holds each entry exactly once: without
-    // a keyword, which needs the names, the table gives the same sum from its date index alone.
-    const QString source = search.keyword.isEmpty() ? entries(kind) : view(kind);
-    auto s = db.prepare(
-        QStringLiteral("SELECT COALESCE(SUM(s_jine), 0) FROM %1 WHERE %2").arg(source, searchCondition(search)));
-    store::bindDayRange(s, search);
+    // The view joins its names outward on their keys, so it holds each entry exactly once: the
+    // table gives the same sum without the joins (the keyword looks the names up itself).
+    const bool scan = !search.keyword.isEmpty() && spansMostOfTheBook(db, kind, search);
+    auto s = db.prepare(QStringLiteral("SELECT COALESCE(SUM(e.s_jine), 0) FROM %1 e WHERE %2")
+                            .arg(entries(kind), searchCondition(kind, search, scan)));
+    bindSearch(s, search);
     return s.next() ? s.money(0) : store::Money();
 }
 

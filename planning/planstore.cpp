@@ -20,17 +20,23 @@ std::optional<PlanKind> planKindFromTable(const QString& tableName) {
 store::Statement planList(store::Database& db, PlanKind kind, const QDate& from, const QDate& to,
                           const QString& keyword) {
     const PlanKindInfo& k = planKindInfo(kind);
-    // One grouped pass: each plan joined with the entries of its days. Summed from the entry table,
-    // not its view: the view's joins are outer joins on keys, so it holds the same entries, and the
-    // table's (s_date, s_jine) index answers each plan's range by itself.
-    const QString achieved = QStringLiteral("COALESCE(SUM(e.s_jine), 0)");
-    QString sql = QStringLiteral("SELECT p.id, p.j_name, p.j_sdate, p.j_edate, p.j_jine, p.j_other, p.j_xx, "
-                                 "%1 AS x_wcjine, p.j_jine - %1 AS x_yujine "
-                                 "FROM %2 p LEFT JOIN %3 e ON e.s_date BETWEEN p.j_sdate AND p.j_edate "
-                                 "WHERE ")
-                      .arg(achieved, QLatin1String(k.planTable), QLatin1String(k.entryTable));
     const store::DayRangeSearch search{from, to, keyword};
-    sql += store::dayRangeCondition(QStringLiteral("p.j_sdate"), QStringLiteral("p.j_name || p.j_other"), search);
+    const QString chosen =
+        store::dayRangeCondition(QStringLiteral("j_sdate"), QStringLiteral("j_name || j_other"), search);
+    // The entries are first summed per day, in one pass over the table's (s_date, s_jine) index
+    // limited to the days the chosen plans cover; each plan then adds up its days. Many long plans
+    // thus read each entry once instead of once per plan covering it. Summed from the entry table,
+    // not its view: the view's joins are outer joins on keys, so it holds the same entries.
+    const QString achieved = QStringLiteral("COALESCE(SUM(d.amount), 0)");
+    QString sql =
+        QStringLiteral("SELECT p.id, p.j_name, p.j_sdate, p.j_edate, p.j_jine, p.j_other, p.j_xx, "
+                       "%1 AS x_wcjine, p.j_jine - %1 AS x_yujine "
+                       "FROM %2 p LEFT JOIN (SELECT s_date, SUM(s_jine) AS amount FROM %3 "
+                       "WHERE s_date BETWEEN (SELECT MIN(j_sdate) FROM %2 WHERE %4) "
+                       "AND (SELECT MAX(j_edate) FROM %2 WHERE %4) GROUP BY s_date) d "
+                       "ON d.s_date BETWEEN p.j_sdate AND p.j_edate "
+                       "WHERE %4")
+            .arg(achieved, QLatin1String(k.planTable), QLatin1String(k.entryTable), chosen);
     sql += QStringLiteral(" GROUP BY p.j_sdate, p.id ORDER BY p.j_sdate DESC, p.id DESC");
     store::Statement st = db.prepare(sql);
     store::bindDayRange(st, search);

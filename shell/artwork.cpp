@@ -32,23 +32,6 @@ void drawLogo(QPainter& p, const QRectF& r) {
     p.restore();
 }
 
-void drawLeafPattern(QPainter& p, const QRect& area) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 18));
-    for (int i = 0; i < 9; ++i) {
-        const qreal x = area.left() + (i * 97) % qMax(1, area.width());
-        const qreal y = area.top() + (i * 53) % qMax(1, area.height());
-        QPainterPath leaf;
-        leaf.moveTo(x, y);
-        leaf.quadTo(x + 40, y - 30, x + 70, y + 5);
-        leaf.quadTo(x + 35, y + 25, x, y);
-        p.drawPath(leaf);
-    }
-    p.restore();
-}
-
 void drawButton(QPainter& p, const QRectF& r, const QString& text, bool primary) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,7 @@
 #include "homepictures.h"
 
 #include "artwork.h"
+#include "svgpicture.h"
 
 #include "ui/skin.h"
 
@@ -24,11 +25,7 @@ QPixmap icon(const std::function<void(QPainter&)>& draw) {
 } // namespace
 
 QPixmap settingsIcon() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    art::drawGlyph(p, QRectF(1, 1, 30, 30), art::Glyph::Settings, QColor::fromRgb(ui::skin::PrimaryDark));
-    return pm;
+    return svgPicture(QStringLiteral("settings-icon"), QSize(32, 32));
 }
 
 QPixmap widenIcon(bool wide) {

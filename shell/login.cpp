@@ -1,7 +1,7 @@
 #include "login.h"
 #include "picturebutton.h"
-#include "loginpicture.h"
 #include "passwordstore.h"
+#include "svgpicture.h"
 
 #include "store/database.h"
 #include "store/password.h"
@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThread>
+#include <memory>
 
 namespace shell {
 
@@ -39,7 +41,7 @@ TF_login::TF_login(store::Database& db, PasswordStore& passwords, QWidget* paren
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setGeometry(0, 0, 471, 265);
-    image1_->setPixmap(loginPicture(QSize(471, 265), devicePixelRatioF()));
+    image1_->setPixmap(svgPicture(QStringLiteral("login"), QSize(471, 265), devicePixelRatioF()));
     image1_->installEventFilter(this);
 
     sComboBox1_ = new QComboBox(this);
@@ -87,8 +89,27 @@ TF_login::TF_login(store::Database& db, PasswordStore& passwords, QWidget* paren
     edit1_->setFocus();
 }
 
+TF_login::~TF_login() {
+    // The check's thread holds copies only; wait for it so that no thread outlives the window.
+    if (checker_) {
+        if (!edit1_->isEnabled()) // still busy: nothing else gives the cursor back
+            QGuiApplication::restoreOverrideCursor();
+        checker_->wait();
+        delete checker_;
+    }
+}
+
+void TF_login::done(int result) {
+    if (checker_ && result != QDialog::Accepted) {
+        disconnect(checker_, nullptr, this, nullptr);
+        setBusy(false);
+    }
+    QDialog::done(result);
+}
+
 void TF_login::fillMembers() {
-    auto s = db_.prepare(QStringLiteral("Select s_name from s_user"));
+    // in the order the members were added, so that the first one (the administrator) comes first
+    auto s = db_.prepare(QStringLiteral("Select s_name from s_user order by id"));
     while (s.next())
         sComboBox1_->addItem(s.text(0));
     sComboBox1_->setCurrentIndex(sComboBox1_->count() > 0 ? 0 : -1);
@@ -105,68 +126,128 @@ void TF_login::readRemembered() {
         edit1_->setText(*pwd);
 }
 
+// What the worker thread is given and what it finds out. A clear password left by an older file
+// is hashed there too, so that the interface thread derives nothing.
+struct TF_login::Check {
+    qint64 id = 0;
+    QString name;
+    QString typed;
+    QString stored;
+    bool matched = false;
+    QString upgradedHash;
+    QString failure;
+};
+
 void TF_login::tryLogin() {
+    if (checker_)
+        return;
     ui::guard(this, [this] {
-        const QString name = sComboBox1_->currentText();
-        QString typed = edit1_->text();
-        qint64 id = 0;
-        QString stored;
+        auto check = std::make_shared<Check>();
+        check->name = sComboBox1_->currentText();
+        check->typed = edit1_->text();
         bool found = false;
         if (sComboBox1_->currentIndex() >= 0) {
             auto s = db_.prepare(QStringLiteral("select id, s_pwd from s_user where s_name=:name"));
-            s.bind(":name", name);
+            s.bind(":name", check->name);
             if (s.next()) {
                 found = true;
-                id = s.integer(0);
-                stored = s.text(1);
+                check->id = s.integer(0);
+                check->stored = s.text(1);
             }
         }
-        if (!found || !store::CheckPassword(typed, stored)) {
-            ui::msg::info(this, QStringLiteral("密码错误，请重新输入"));
-            edit1_->clear();
-            edit1_->setFocus();
+        if (!found) {
+            refuse();
             return;
         }
-        succeeded_ = true;
+        checker_ = QThread::create([check] {
+            try {
+                check->matched = store::CheckPassword(check->typed, check->stored);
+                if (check->matched && !store::isPasswordHash(check->stored))
+                    check->upgradedHash = store::MakePasswordHash(check->typed);
+            } catch (const std::exception& e) {
+                check->failure = QString::fromUtf8(e.what());
+            }
+        });
+        connect(checker_, &QThread::finished, this, [this, check] {
+            checker_->deleteLater();
+            checker_ = nullptr;
+            setBusy(false);
+            finishLogin(*check);
+            store::wipe(check->typed);
+        });
+        setBusy(true);
+        checker_->start();
+    });
+}
+
+void TF_login::setBusy(bool busy) {
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+    for (QWidget* w : {static_cast<QWidget*>(sComboBox1_), static_cast<QWidget*>(edit1_),
+                       static_cast<QWidget*>(sCheckBox1_)})
+        w->setEnabled(!busy);
+}
+
+void TF_login::refuse() {
+    ui::msg::info(this, QStringLiteral("密码错误，请重新输入"));
+    edit1_->clear();
+    edit1_->setFocus();
+}
+
+void TF_login::finishLogin(const Check& check) {
+    if (!check.failure.isEmpty()) {
+        ui::msg::error(this, check.failure);
+        edit1_->setFocus();
+        return;
+    }
+    if (!check.matched) {
+        refuse();
+        return;
+    }
+    // A login whose write fails is no login: the window stays open and says why.
+    const bool written = ui::guard(this, [&] {
         QString remembered;
         {
             auto r = db_.prepare(QStringLiteral("select isuser from sys_sys where id=1"));
             if (r.next())
                 remembered = r.text(0);
         }
-        {
-            store::Transaction tx(db_);
-            if (!store::isPasswordHash(stored)) {
-                db_.prepare(QStringLiteral("update s_user set s_pwd=:pwd where id=:id"))
-                    .bind(":pwd", store::MakePasswordHash(typed))
-                    .bind(":id", id)
-                    .exec();
-            }
-            if (sCheckBox1_->isChecked()) {
-                db_.prepare(QStringLiteral("update sys_sys set isuser=:user, ispwd=:pwd, isji=:ji where id=1"))
-                    .bind(":user", name)
-                    .bind(":pwd", QString(""))
-                    .bind(":ji", 1)
-                    .exec();
-            } else {
-                db_.prepare(QStringLiteral("update sys_sys set isji=:ji, ispwd=:pwd where id=1"))
-                    .bind(":ji", 0)
-                    .bind(":pwd", QString(""))
-                    .exec();
-            }
-            tx.commit();
+        store::Transaction tx(db_);
+        if (!check.upgradedHash.isEmpty()) {
+            db_.prepare(QStringLiteral("update s_user set s_pwd=:pwd where id=:id"))
+                .bind(":pwd", check.upgradedHash)
+                .bind(":id", check.id)
+                .exec();
         }
         if (sCheckBox1_->isChecked()) {
-            passwords_.write(name, typed);
+            db_.prepare(QStringLiteral("update sys_sys set isuser=:user, ispwd=:pwd, isji=:ji where id=1"))
+                .bind(":user", check.name)
+                .bind(":pwd", QString(""))
+                .bind(":ji", 1)
+                .exec();
         } else {
-            passwords_.remove(name);
-            if (!remembered.isEmpty() && remembered != name)
+            db_.prepare(QStringLiteral("update sys_sys set isji=:ji, ispwd=:pwd where id=1"))
+                .bind(":ji", 0)
+                .bind(":pwd", QString(""))
+                .exec();
+        }
+        tx.commit();
+        succeeded_ = true;
+        if (sCheckBox1_->isChecked()) {
+            passwords_.write(check.name, check.typed);
+        } else {
+            passwords_.remove(check.name);
+            if (!remembered.isEmpty() && remembered != check.name)
                 passwords_.remove(remembered);
         }
-        edit1_->clear(); // then our copy is the only one left to wipe
-        store::wipe(typed);
-        accept();
     });
+    if (written) {
+        edit1_->clear(); // the typed password lives on only in the check, which is wiped with it
+        accept();
+    } else
+        edit1_->setFocus();
 }
 
 QString TF_login::memberName() const { return sComboBox1_->currentText(); }

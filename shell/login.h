@@ -7,6 +7,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QThread;
 
 namespace store {
 class Database;
@@ -29,20 +30,36 @@ public:
     // The member chosen in the window: after a successful login, who is logged in.
     QString memberName() const;
 
-    // A click on Label3 or Enter in Edit1.
+    ~TF_login() override;
+
+    // A click on Label3 or Enter in Edit1. The password is checked on a worker thread (argon2id
+    // takes a sizeable fraction of a second) while the window stays responsive with a busy cursor;
+    // the answer arrives through the event loop.
     void tryLogin();
+
+    // A password check is running; clicks and Enter wait for its answer.
+    bool checking() const { return checker_ != nullptr; }
+
+    // Closing while a check runs abandons it: its answer no longer logs anyone in.
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    struct Check;
+
     void fillMembers();
     void readRemembered();
+    void setBusy(bool busy);
+    void refuse();
+    void finishLogin(const Check& check);
 
     store::Database& db_;
     PasswordStore& passwords_;
     bool succeeded_ = false;
     QPoint dragStart_;
+    QThread* checker_ = nullptr;
 
     QLabel* image1_;
     QComboBox* sComboBox1_;

@@ -7,10 +7,13 @@
 #include "subnavigation.h"
 #include "titlebuttons.h"
 #include "toolsloader.h"
+#include "updatestart.h"
 #include "windowpictures.h"
 
 #include "admin/backup.h"
+#include "store/appdir.h"
 #include "store/appsettings.h"
+#include "store/day.h"
 #include "store/settings.h"
 #include "ui/appcontext.h"
 #include "ui/guard.h"
@@ -33,13 +36,13 @@ TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* p
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setGeometry(0, 0, 900, 116);
-    image1_->setPixmap(pictures::header(image1_->size()));
+    image1_->setPixmap(pictures::header(image1_->size(), devicePixelRatioF()));
     new WindowDrag(image1_);
 
     image2_ = new QLabel(this);
     image2_->setObjectName(QStringLiteral("Image2"));
     image2_->setGeometry(0, 116, 900, 500);
-    image2_->setPixmap(pictures::background(image2_->size()));
+    image2_->setPixmap(pictures::background(image2_->size(), devicePixelRatioF()));
     new WindowDrag(image2_);
 
     sPanel1_ = new QFrame(this);
@@ -67,7 +70,10 @@ TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* p
     queryHost_ = std::make_unique<QueryHost>(ctx_.db);
     tools_ = std::make_unique<ToolsLoader>(code_);
 
-    runCountingQuery();
+    // The count only matters to the automatic update start, which needs an old tools module; a
+    // look at the module's date spares reading both entry tables on every start.
+    if (update::toolsModuleOld(store::AppDir::path(), store::Clock::today()))
+        runCountingQuery();
 }
 
 TForm1::~TForm1() {

@@ -27,28 +27,28 @@ struct NavItem {
     const char* name;
     const char* caption;
     int x;
-    art::Glyph glyph;
+    const char* picture;
     void (TForm1::*click)();
 };
 const NavItem navItems[] = {
-    {"Image8", "我的主页", 22, art::Glyph::Home, &TForm1::Image8Click},
-    {"Image7", "我要记账", 108, art::Glyph::Book, &TForm1::Image7Click},
-    {"Image6", "账户信息", 192, art::Glyph::Account, &TForm1::Image6Click},
-    {"Image5", "收支计划", 272, art::Glyph::Plan, &TForm1::Image5Click},
-    {"Image3", "工具大全", 358, art::Glyph::Tools, &TForm1::Image3Click},
-    {"Image4", "用户设置", 440, art::Glyph::Settings, &TForm1::Image4Click},
+    {"Image8", "我的主页", 22, "home", &TForm1::Image8Click},
+    {"Image7", "我要记账", 108, "book", &TForm1::Image7Click},
+    {"Image6", "账户信息", 192, "account", &TForm1::Image6Click},
+    {"Image5", "收支计划", 272, "plan", &TForm1::Image5Click},
+    {"Image3", "工具大全", 358, "tools", &TForm1::Image3Click},
+    {"Image4", "用户设置", 440, "settings", &TForm1::Image4Click},
 };
 } // namespace
 
 void TForm1::buildNavigation() {
     cx_ = new QLabel(this);
     cx_->setObjectName(QStringLiteral("c_x"));
-    cx_->setPixmap(pictures::marker(false));
+    cx_->setPixmap(pictures::marker(false, devicePixelRatioF()));
     cx_->resize(63, 16);
     cx_->hide();
     xstat_ = new QLabel(this);
     xstat_->setObjectName(QStringLiteral("x_stat"));
-    xstat_->setPixmap(pictures::marker(true));
+    xstat_->setPixmap(pictures::marker(true, devicePixelRatioF()));
     xstat_->resize(63, 16);
     xstat_->hide();
 
@@ -66,7 +66,7 @@ void TForm1::buildNavigation() {
 
         auto* button = new PictureButton(QString::fromLatin1(item.name), caption, this);
         button->setGeometry(item.x, 32, 60, 60);
-        button->setPixmap(pictures::navButton(item.glyph));
+        button->setPixmap(pictures::navButton(item.picture, devicePixelRatioF()));
         button->setToolTip(QStringLiteral("%1 (%2)").arg(caption, key.toString(QKeySequence::NativeText)));
         connect(new QShortcut(key, this), &QShortcut::activated, button, &PictureButton::click);
         connect(button, &PictureButton::entered, this, [this, button] { placeMarker(cx_, button); });
@@ -77,20 +77,19 @@ void TForm1::buildNavigation() {
 }
 
 void TForm1::buildSubNavigation() {
-    using G = art::Glyph;
     sPanel5_ = new SubNavigation(QStringLiteral("sPanel5"),
-                                 {{"sSpeedButton1", "收入", int(G::Income)},
-                                  {"sSpeedButton3", "支出", int(G::Expense)},
-                                  {"sSpeedButton8", "借入", int(G::Borrowed)},
-                                  {"sSpeedButton7", "借出", int(G::Lent)},
-                                  {"sSpeedButton9", "转账", int(G::Transfer)}},
+                                 {{"sSpeedButton1", "收入", "income"},
+                                  {"sSpeedButton3", "支出", "expense"},
+                                  {"sSpeedButton8", "借入", "borrowed"},
+                                  {"sSpeedButton7", "借出", "lent"},
+                                  {"sSpeedButton9", "转账", "transfer"}},
                                  QSize(49, 49), this);
     sPanel5_->setGeometry(9, 121, 70, 487);
     sPanel5_->hide();
     sPanel2_ = new SubNavigation(QStringLiteral("sPanel2"),
-                                 {{"sSpeedButton4", "预算管理", int(G::Budget)},
-                                  {"sSpeedButton6", "收入计划", int(G::PlanIn)},
-                                  {"sSpeedButton2", "支出计划", int(G::PlanOut)}},
+                                 {{"sSpeedButton4", "预算管理", "budget"},
+                                  {"sSpeedButton6", "收入计划", "plan-in"},
+                                  {"sSpeedButton2", "支出计划", "plan-out"}},
                                  QSize(62, 56), this);
     sPanel2_->setGeometry(9, 121, 70, 300);
     sPanel2_->hide();

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTemporaryFile>
 #include <QTranslator>
 
 namespace shell {
@@ -51,6 +52,20 @@ bool installQtChineseTexts(QApplication& app) {
         return false;
     }
     return QApplication::installTranslator(texts);
+}
+
+QString writeProblem(const QString& folder, const store::Database& db) {
+    // Only an attempt tells: permissions, access lists and read-only media all show up here alike.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".lili-write-check-XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("数据文件夹“%1”是只读的，不能写入。\n本软件的账目、设置和每次登录都要写在这个文件夹里，"
+                              "所以程序将退出。\n请让这个文件夹可以写入（或用 --dir 指定另一个文件夹）后再启动。")
+            .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
+    if (db.isReadOnly())
+        return QStringLiteral("数据库文件“%1”是只读的，不能写入。\n本软件的账目和每次登录都要写入这个文件，"
+                              "所以程序将退出。\n请去掉这个文件的只读属性后再启动。")
+            .arg(QDir::toNativeSeparators(QFileInfo(db.path()).absoluteFilePath()));
+    return QString();
 }
 
 int runProgram(QApplication& app) {
@@ -96,6 +111,12 @@ int runProgram(QApplication& app) {
         store::wipe(key);
         ui::msg::error(nullptr,
                        QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(QString::fromUtf8(e.what())));
+        return 1;
+    }
+    // A login writes to the database, so a folder or file that cannot be written ends the program
+    // here, before anyone types a password that could never be recorded.
+    if (const QString problem = writeProblem(store::AppDir::path(), *db); !problem.isEmpty()) {
+        ui::msg::error(nullptr, problem);
         return 1;
     }
 

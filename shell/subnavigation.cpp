@@ -21,7 +21,7 @@ SubNavigation::SubNavigation(const QString& objectName, const QList<Item>& items
         b->setText(caption);
         b->setAccessibleName(caption);
         b->setToolTip(caption);
-        b->setIcon(QIcon(pictures::subNavIcon(static_cast<art::Glyph>(item.glyph))));
+        b->setIcon(pictures::subNavIcon(item.picture));
         b->setIconSize(QSize(26, 26));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setCheckable(true);

@@ -15,7 +15,7 @@ public:
     struct Item {
         const char* objectName;
         const char* caption;
-        int glyph; // art::Glyph
+        const char* picture; // pictures/sub-NAME.svg
     };
     SubNavigation(const QString& objectName, const QList<Item>& items, QSize buttonSize, QWidget* parent);
 

@@ -45,7 +45,7 @@ TitleButtons::TitleButtons(QWidget* window) : QObject(window) {
 
 void TitleButtons::setState(int state) {
     state_ = state;
-    image9_->setPixmap(pictures::titleButtons(state));
+    image9_->setPixmap(pictures::titleButtons(state, image9_->devicePixelRatioF()));
 }
 
 } // namespace shell

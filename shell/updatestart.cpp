@@ -37,13 +37,15 @@ void endProgram() {
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-bool autoUpdateDue(const QString& programFolder, const QDate& today, qint64 usageCount, const QDate& lastStart) {
+bool toolsModuleOld(const QString& programFolder, const QDate& today) {
     const QFileInfo module(ProgramFiles{programFolder, {}}.toolsModule());
-    if (!module.exists() || usageCount <= 100)
+    return module.exists() && module.lastModified().date().daysTo(today) > 100;
+}
+
+bool autoUpdateDue(const QString& programFolder, const QDate& today, qint64 usageCount, const QDate& lastStart) {
+    if (usageCount <= 100 || (lastStart.isValid() && lastStart.daysTo(today) <= 100))
         return false;
-    if (lastStart.isValid() && lastStart.daysTo(today) <= 100)
-        return false;
-    return module.lastModified().date().daysTo(today) > 100;
+    return toolsModuleOld(programFolder, today);
 }
 
 } // namespace shell::update

@@ -15,6 +15,9 @@ void startUpdateProgram(const QString& programFolder);
 // Ends the program from the message loop (safe before the loop runs: the request is queued).
 void endProgram();
 
+// The tools module in the program's folder was last changed more than 100 days before `today`.
+bool toolsModuleOld(const QString& programFolder, const QDate& today);
+
 // The automatic update start is due when the tools module in the program's folder was last
 // changed more than 100 days before `today`, the counting query found more than 100 rows, and
 // the last automatic start (`lastStart`, invalid when there was none) is more than 100 days back:

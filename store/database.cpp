@@ -245,6 +245,8 @@ qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(d
 
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
+bool Database::isReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
 // ---- Transaction ----
 
 Transaction::Transaction(Database& db) : db_(db) { db_.execScript(QStringLiteral("BEGIN IMMEDIATE")); }

@@ -100,6 +100,8 @@ public:
 
     qint64 lastInsertId() const;
     int changes() const;
+    // The engine opened the file for reading only (it is write-protected); every write would fail.
+    bool isReadOnly() const;
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
 

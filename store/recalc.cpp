@@ -1,32 +1,66 @@
 #include "recalc.h"
 #include "database.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <sqlite3.h>
 
 namespace store {
 
+namespace {
+
+// Each sum reads one covering index range per account (see schema.sql). The entry views join
+// outward on keys, so they return every entry exactly once: summing the tables is the same sum and
+// spares the joins.
+struct Sum {
+    const char* column;
+    const char* amount;
+    const char* table;
+    const char* account;
+};
+constexpr Sum Sums[] = {
+    {"z_shouru", "s_jine", "s_shouru", "s_zhanghuid"}, {"z_zhichu", "s_jine", "s_zhichu", "s_zhanghuid"},
+    {"z_jiechu", "j_chuMoney", "s_jie_c", "z_id"},     {"z_jieru", "j_chuMoney", "s_jie_r", "z_id"},
+    {"z_huanc", "h_jine", "s_jie_c_h", "h_zid"},       {"z_huanr", "h_jine", "s_jie_r_h", "h_zid"},
+    {"z_zhuanc", "zxmoney", "s_zhanghuzz", "zh1"},     {"z_zhuanr", "zxmoney", "s_zhanghuzz", "zh2"},
+};
+
+// "SET a = x, b = y WHERE a <> x OR b <> y": an account whose figures are already right is
+// neither written nor journalled, so a fill with nothing new costs only the reading.
+QString updateChanged(const QList<QPair<QString, QString>>& assignments) {
+    QStringList set, differs;
+    for (const auto& [column, value] : assignments) {
+        set << QStringLiteral("%1 = %2").arg(column, value);
+        differs << QStringLiteral("%1 <> %2").arg(column, value);
+    }
+    return QStringLiteral("UPDATE s_zhanghu SET %1 WHERE %2;\n").arg(set.join(QStringLiteral(", ")),
+                                                                      differs.join(QStringLiteral(" OR ")));
+}
+
+QString recalcScript() {
+    QList<QPair<QString, QString>> sums;
+    for (const Sum& s : Sums)
+        sums << qMakePair(QString::fromLatin1(s.column),
+                          QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2 WHERE %3 = s_zhanghu.id), 0)")
+                              .arg(QLatin1String(s.amount), QLatin1String(s.table), QLatin1String(s.account)));
+    return updateChanged(sums) +
+           updateChanged({{QStringLiteral("z_jie"), QStringLiteral("z_jieru - z_jiechu")},
+                          {QStringLiteral("z_huan"), QStringLiteral("z_huanc - z_huanr")},
+                          {QStringLiteral("z_zhuangzhang"), QStringLiteral("z_zhuanr - z_zhuanc")}}) +
+           updateChanged({{QStringLiteral("z_yue"),
+                           QStringLiteral("z_zero + z_shouru - z_zhichu + z_jie + z_huan + z_zhuangzhang")}});
+}
+
+} // namespace
+
 void RecalcAccountBalances(Database& db) {
-    // Each sum reads one covering index range per account (see schema.sql). The entry views join
-    // outward on keys, so they return every entry exactly once: summing the tables is the same sum
-    // and spares the joins.
+    static const QString script = recalcScript();
     // Inside the caller's transaction (an import) the recomputation is part of it.
     std::optional<Transaction> tx;
     if (sqlite3_get_autocommit(db.handle()))
         tx.emplace(db);
-    db.execScript(QStringLiteral(R"(
-UPDATE s_zhanghu SET
-  z_shouru = COALESCE((SELECT SUM(s_jine) FROM s_shouru WHERE s_zhanghuid = s_zhanghu.id), 0),
-  z_zhichu = COALESCE((SELECT SUM(s_jine) FROM s_zhichu WHERE s_zhanghuid = s_zhanghu.id), 0),
-  z_jiechu = COALESCE((SELECT SUM(j_chuMoney) FROM s_jie_c WHERE z_id = s_zhanghu.id), 0),
-  z_jieru = COALESCE((SELECT SUM(j_chuMoney) FROM s_jie_r WHERE z_id = s_zhanghu.id), 0),
-  z_huanc = COALESCE((SELECT SUM(h_jine) FROM s_jie_c_h WHERE h_zid = s_zhanghu.id), 0),
-  z_huanr = COALESCE((SELECT SUM(h_jine) FROM s_jie_r_h WHERE h_zid = s_zhanghu.id), 0),
-  z_zhuanc = COALESCE((SELECT SUM(zxmoney) FROM s_zhanghuzz WHERE zh1 = s_zhanghu.id), 0),
-  z_zhuanr = COALESCE((SELECT SUM(zxmoney) FROM s_zhanghuzz WHERE zh2 = s_zhanghu.id), 0);
-UPDATE s_zhanghu SET z_jie = z_jieru - z_jiechu, z_huan = z_huanc - z_huanr, z_zhuangzhang = z_zhuanr - z_zhuanc;
-UPDATE s_zhanghu SET z_yue = z_zero + z_shouru - z_zhichu + z_jie + z_huan + z_zhuangzhang;
-)"));
+    db.execScript(script);
     if (tx)
         tx->commit();
 }

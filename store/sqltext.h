@@ -7,11 +7,23 @@
 
 namespace store {
 
-// A condition that holds when the text of `expression` contains the bound parameter `param`
-// literally (% and _ are plain characters), ignoring the case of Latin letters. A NULL text never
-// matches, so texts joined with || fail as a whole when one part is NULL.
+// The LIKE pattern of the texts that contain `keyword`: its \, % and _ are escaped, so that it
+// matches literally.
+inline QString containingPattern(const QString& keyword) {
+    QString escaped = keyword;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+// A condition that holds when the text of `expression` contains the keyword whose
+// containingPattern is bound to `param`, literally, ignoring the case of Latin letters (LIKE folds
+// those only, as lower() does). A NULL text never matches, so texts joined with || fail as a whole
+// when one part is NULL. LIKE needs no copy of the text, which makes it cheaper than a search in
+// lower() of it.
 inline QString containsKeyword(const QString& expression, const QString& param = QStringLiteral(":kw")) {
-    return QStringLiteral("instr(lower(%1), lower(%2)) > 0").arg(expression, param);
+    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(expression, param);
 }
 
 // What the list pages search by: an inclusive range of days and a keyword as typed (not trimmed;
@@ -34,7 +46,7 @@ inline QString dayRangeCondition(const QString& dayColumn, const QString& keywor
 inline void bindDayRange(Statement& s, const DayRangeSearch& search) {
     s.bind(":from", search.from).bind(":to", search.to);
     if (!search.keyword.isEmpty())
-        s.bind(":kw", search.keyword);
+        s.bind(":kw", containingPattern(search.keyword));
 }
 
 } // namespace store

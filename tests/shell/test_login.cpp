@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
 
 using shell::MemoryPasswordStore;
 using shell::TF_login;
@@ -35,11 +37,15 @@ QComboBox* names(TF_login& w) { return w.findChild<QComboBox*>(QStringLiteral("s
 QLineEdit* pwd(TF_login& w) { return w.findChild<QLineEdit*>(QStringLiteral("Edit1")); }
 QCheckBox* remember(TF_login& w) { return w.findChild<QCheckBox*>(QStringLiteral("sCheckBox1")); }
 
+// The check answers through the event loop once its thread is done.
+void waitForCheck(TF_login& w) { QTRY_VERIFY_WITH_TIMEOUT(!w.checking(), 10000); }
+
 void login(TF_login& w, const QString& name, const QString& password, bool rememberIt) {
     names(w)->setCurrentIndex(names(w)->findText(name));
     pwd(w)->setText(password);
     remember(w)->setChecked(rememberIt);
     QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label3")), Qt::LeftButton);
+    waitForCheck(w);
 }
 } // namespace
 
@@ -106,6 +112,7 @@ private slots:
             QCOMPARE(pwd(w)->text(), QStringLiteral("xyz9"));
             remember(w)->setChecked(false);
             QTest::keyClick(pwd(w), Qt::Key_Return); // Enter logs in too
+            waitForCheck(w);
             QVERIFY(w.loginSucceeded());
         }
         QCOMPARE(f.sys("isji"), QStringLiteral("0"));
@@ -164,6 +171,80 @@ private slots:
         w.show();
         QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
         QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(!w.loginSucceeded());
+    }
+
+    // "管理员" sorts after other names byte by byte; the list keeps the order of adding.
+    void membersInTheOrderTheyWereAdded() {
+        LoginFixture f;
+        const QStringList added{QStringLiteral("管理员"), QStringLiteral("爸爸"), QStringLiteral("Zoe"),
+                                QStringLiteral("儿子"), QStringLiteral("anna")};
+        for (const QString& n : added)
+            f.t.addMember(n, QStringLiteral("x"));
+        TF_login w(f.t.db(), f.store);
+        QStringList shown;
+        for (int i = 0; i < names(w)->count(); ++i)
+            shown << names(w)->itemText(i);
+        QCOMPARE(shown, added);
+        QCOMPARE(names(w)->currentText(), QStringLiteral("管理员"));
+    }
+
+    // While argon2id works, the window keeps handling events, shows a busy cursor and takes no
+    // second attempt.
+    void passwordCheckLeavesTheWindowResponsive() {
+        LoginFixture f;
+        f.t.addMember(QStringLiteral("爸爸"), store::MakePasswordHash(QStringLiteral("abc")));
+        TF_login w(f.t.db(), f.store);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        pwd(w)->setText(QStringLiteral("abc"));
+        bool timerRan = false;
+        QTimer::singleShot(0, &w, [&] { timerRan = w.checking(); });
+        QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label3")), Qt::LeftButton);
+        QVERIFY(w.checking());
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QVERIFY(!pwd(w)->isEnabled());
+        QTest::keyClick(w.findChild<QLabel*>(QStringLiteral("Label3")), Qt::Key_Space); // ignored while checking
+        waitForCheck(w);
+        QVERIFY(timerRan);
+        QVERIFY(w.loginSucceeded());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(f.msgs.shown.isEmpty());
+    }
+
+    void closingDuringTheCheckLogsNobodyIn() {
+        LoginFixture f;
+        f.t.addMember(QStringLiteral("爸爸"), store::MakePasswordHash(QStringLiteral("abc")));
+        TF_login w(f.t.db(), f.store);
+        w.show();
+        pwd(w)->setText(QStringLiteral("abc"));
+        QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label3")), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTest::qWait(1500); // well past the check's end
+        QVERIFY(!w.loginSucceeded());
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(f.sys("isji"), QStringLiteral("0"));
+    }
+
+    // The login's own write failing (a read-only or locked file) is no login: the window stays,
+    // "关闭" still ends it.
+    void failedWriteIsNoLogin() {
+        LoginFixture f;
+        f.t.addMember(QStringLiteral("爸爸"), store::MakePasswordHash(QStringLiteral("abc")));
+        f.t.db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON sys_sys "
+                                           "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+        TF_login w(f.t.db(), f.store);
+        w.show();
+        login(w, QStringLiteral("爸爸"), QStringLiteral("abc"), true);
+        QVERIFY(!w.loginSucceeded());
+        QVERIFY(w.isVisible());
+        QCOMPARE(f.msgs.shown.size(), 1);
+        QVERIFY(f.store.entries.isEmpty());
+        QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(!w.loginSucceeded());
     }

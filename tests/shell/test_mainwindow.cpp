@@ -390,8 +390,10 @@ private slots:
             f.toolsModuleAged(age);
         f.addEntries(entries);
         TForm1& w = f.open();
-        QCOMPARE(w.UsageCount(), qint64(entries));
-        QCOMPARE(f.find<QLabel>("Label4")->text(), QString::number(entries));
+        // the entry tables are counted only when the module is old enough for the count to matter
+        const qint64 counted = age > 100 ? entries : 0;
+        QCOMPARE(w.UsageCount(), counted);
+        QCOMPARE(f.find<QLabel>("Label4")->text(), QString::number(counted));
         QCOMPARE(f.current(), QStringLiteral("TF_shouru"));
         QCOMPARE(f.started.size(), starts ? 1 : 0);
         QCOMPARE(f.ended, starts ? 1 : 0);
@@ -424,6 +426,7 @@ private slots:
 
     void countingQueryFailureShowsTheMessage() {
         Fixture f(7);
+        f.toolsModuleAged(101);
         f.t.db().execScript(QStringLiteral("DROP VIEW v_zhichu; DROP TABLE s_zhichu;"));
         TForm1& w = f.open();
         QCOMPARE(w.UsageCount(), qint64(0));

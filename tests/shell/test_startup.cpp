@@ -12,6 +12,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+namespace {
+// While alive, this thread's file accesses are checked as the user "nobody" when the test runs as
+// root, whom no permission bit stops.
+struct AsOrdinaryUser {
+    const bool switched = ::geteuid() == 0;
+    AsOrdinaryUser() {
+        if (switched)
+            ::setfsuid(65534);
+    }
+    ~AsOrdinaryUser() {
+        if (switched)
+            ::setfsuid(0);
+    }
+};
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -71,6 +89,50 @@ private slots:
                 std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                              [](QWidget* w) { return w->isVisible(); }));
         store::AppDir::setPath(QString());
+    }
+
+    // A folder or database file that cannot be written is found before the login window: a
+    // Chinese message says what is read-only, the program ends and no main window opens.
+    void readOnlyDataEndsTheProgramBeforeLogin_data() {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("read-only folder") << false << "数据文件夹";
+        QTest::newRow("read-only database file") << true << "数据库文件";
+    }
+    void readOnlyDataEndsTheProgramBeforeLogin() {
+        QFETCH(bool, folderWritable);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("mxq.dll"));
+        store::createStartingDatabase(db, QStringLiteral("wobtan"));
+        QVERIFY(QFile::setPermissions(db, folderWritable ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                               QFile::ReadOther));
+        const auto all = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                         QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), folderWritable ? all | QFile::WriteOwner | QFile::WriteGroup |
+                                                                       QFile::WriteOther
+                                                                 : all));
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        store::AppDir::setPath(dir.path());
+        MsgRecorder msgs;
+        int rc = 0;
+        {
+            // root writes anywhere: check this thread's file access as an ordinary user
+            const AsOrdinaryUser user;
+            rc = shell::runProgram(*qApp);
+        }
+        store::AppDir::setPath(QString());
+        QFile::setPermissions(dir.path(), all | QFile::WriteOwner);
+        QVERIFY(rc != 0);
+        QCOMPARE(msgs.shown.size(), 1);
+        QVERIFY2(msgs.shown.first().contains(expected), qPrintable(msgs.shown.first()));
+        QVERIFY2(msgs.shown.first().contains(QStringLiteral("只读")), qPrintable(msgs.shown.first()));
+        QVERIFY(msgs.shown.first().contains(QDir::toNativeSeparators(folderWritable ? db : dir.path())));
+        QVERIFY(!msgs.shown.first().contains(QLatin1String("readonly")));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible() && !w->inherits("shell::TForm1"), qPrintable(w->objectName()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
     }
 };
 

@@ -97,6 +97,49 @@ private slots:
         QCOMPARE(t.count(QStringLiteral("s_zhichu")), qint64(1)); // the entry itself stays
     }
 
+    // A fill with nothing new writes nothing; a change writes only the accounts it concerns, and
+    // every account still ends with the right figures.
+    void writesOnlyAccountsWhoseFiguresChanged() {
+        TestDb t;
+        const qint64 a = t.addAccount(QStringLiteral("现金"), yuan("10"));
+        const qint64 b = t.addAccount(QStringLiteral("银行卡"), yuan("20"));
+        const qint64 c = t.addAccount(QStringLiteral("支付宝"), yuan("30"));
+        const qint64 food = t.addCategory(false, QStringLiteral("午餐"), t.addCategory(false, QStringLiteral("餐饮")));
+        store::RecalcAccountBalances(t.db());
+        exec(t, QStringLiteral("CREATE TEMP TABLE written (id INTEGER); CREATE TEMP TRIGGER log AFTER UPDATE ON "
+                               "s_zhanghu BEGIN INSERT INTO written VALUES (new.id); END"));
+        auto recalc = [&] {
+            exec(t, QStringLiteral("DELETE FROM written"));
+            store::RecalcAccountBalances(t.db());
+            QList<qint64> ids;
+            auto s = t.db().prepare(QStringLiteral("SELECT DISTINCT id FROM written ORDER BY id"));
+            while (s.next())
+                ids << s.integer(0);
+            return ids;
+        };
+        QCOMPARE(recalc(), QList<qint64>());
+
+        t.addEntry(false, food, yuan("2.50"), QDate(2024, 3, 1), 1, b);
+        QCOMPARE(recalc(), QList<qint64>{b});
+        QCOMPARE(read(t, b).yue, yuan("17.50"));
+
+        exec(t, QStringLiteral("UPDATE s_zhanghu SET z_zero = 1000000 WHERE id = %1").arg(a)); // opening 100
+        QCOMPARE(recalc(), QList<qint64>{a});
+        QCOMPARE(read(t, a).yue, yuan("100"));
+
+        exec(t, QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney) VALUES (%1, %2, 50000)").arg(a).arg(c));
+        QCOMPARE(recalc(), (QList<qint64>{a, c}));
+        QCOMPARE(read(t, a).yue, yuan("95"));
+        QCOMPARE(read(t, c).yue, yuan("35"));
+
+        // a figure stored wrongly by someone else is put right too
+        exec(t, QStringLiteral("UPDATE s_zhanghu SET z_shouru = 1, z_yue = 7 WHERE id = %1").arg(c));
+        QCOMPARE(recalc(), QList<qint64>{c});
+        QCOMPARE(read(t, c).shouru, Money());
+        QCOMPARE(read(t, c).yue, yuan("35"));
+        QCOMPARE(recalc(), QList<qint64>());
+    }
+
     void failureLeavesDerivedColumnsAsTheyWere() {
         TestDb t;
         const qint64 a = t.addAccount(QStringLiteral("现金"), yuan("7"));
