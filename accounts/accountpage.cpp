@@ -88,7 +88,8 @@ void TF_zhanghu::refresh() {
     setFooter();
     grid_->setQuery(accountList(db())); // the first row becomes current and draws its chart
     AccountTotals t;
-    const bool totalsExact = store::unlessOverflow([&] { t = accountTotals(db()); });
+    // the totals add up the stored balances: out of date ones give no total either
+    const bool totalsExact = store::unlessOverflow([&] { t = accountTotals(db()); }) && balancesExact;
     const std::pair<Col, store::Money> sums[] = {
         {Opening, t.opening},       {Income, t.income},       {Expense, t.expense}, {Loans, t.loans},
         {Repayments, t.repayments}, {Transfers, t.transfers}, {Balance, t.balance}};
