@@ -56,8 +56,9 @@ private slots:
         QCOMPARE(gone->amount.current, Money::fromYuan(100));
         // top levels by amount, each followed by its sub-categories
         QCOMPARE(r.expenseCategories.first().name, QStringLiteral("（分类已删除）"));
-        QCOMPARE(r.expenseCategories.at(2).name, QStringLiteral("餐饮"));
-        QCOMPARE(r.expenseCategories.at(3).name, QStringLiteral("午餐"));
+        QCOMPARE(r.expenseCategories.at(1).name, QStringLiteral("餐饮")); // the deleted one has no sub-lines
+        QCOMPARE(r.expenseCategories.at(2).name, QStringLiteral("午餐"));
+        QCOMPARE(r.expenseCategories.size(), 6);
 
         for (const auto* lines : {&r.members, &r.accounts}) {
             Money income, expense;

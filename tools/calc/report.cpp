@@ -67,7 +67,8 @@ QList<CategoryLine> categoryLines(const lili::QueryRows& rows, Comparison& total
         }
         it->sum.current += c.current;
         it->sum.previous += c.previous;
-        it->subs << CategoryLine{isTop ? QStringLiteral("（%1）").arg(sub) : sub, false, c};
+        if (!missing) // a deleted category has no sub-categories to tell apart
+            it->subs << CategoryLine{isTop ? QStringLiteral("（%1）").arg(sub) : sub, false, c};
         total.current += c.current;
         total.previous += c.previous;
     }

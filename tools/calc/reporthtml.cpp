@@ -35,8 +35,7 @@ QString section(const QString& title) {
 } // namespace
 
 QStringList comparisonHeadings(const ReportPeriod& p) {
-    return {p.name(), QStringLiteral("去年同期（%1）").arg(p.previousName()), QStringLiteral("增减额"),
-            QStringLiteral("增减率")};
+    return {p.name(), p.previousName(), QStringLiteral("增减额"), QStringLiteral("增减率")};
 }
 
 QStringList comparisonCells(const Comparison& c) {

@@ -33,11 +33,11 @@ DepositPage::DepositPage(QWidget* parent) : ToolForm(QStringLiteral("存款信�
     start_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     start_->setCalendarPopup(true);
     addRow(QStringLiteral("存入日期："), start_);
-    days_ = addLine(QStringLiteral("存放天数："), "depositDays", QStringLiteral("活期存放的天数，例如 90"));
+    days_ = addLine(QStringLiteral("存放天数："), "depositDays", QStringLiteral("活期用，例如 90"));
     rollover_ = new QComboBox(this);
     rollover_->setObjectName(QStringLiteral("depositRollover"));
     rollover_->addItems(
-        {QStringLiteral("到期支取"), QStringLiteral("本金自动转存（单利）"), QStringLiteral("本息自动转存（复利）")});
+        {QStringLiteral("到期支取"), QStringLiteral("本金转存（单利）"), QStringLiteral("本息转存（复利）")});
     addRow(QStringLiteral("到期后："), rollover_);
     rollovers_ = addLine(QStringLiteral("转存次数："), "depositRollovers", QStringLiteral("例如 2"));
 

@@ -33,7 +33,7 @@ QWidget* tabWith(QTableWidget* table, Qt::Orientation o, QWidget* parent) {
     QBoxLayout* l = o == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(tab)) : new QVBoxLayout(tab);
     l->setContentsMargins(4, 4, 4, 4);
     table->setParent(tab);
-    l->addWidget(table, 1);
+    l->addWidget(table, 3);
     return tab;
 }
 
@@ -41,7 +41,7 @@ void replaceChart(QWidget* tab, QChartView* chart) {
     auto* l = static_cast<QBoxLayout*>(tab->layout());
     if (l->count() > 1)
         delete l->takeAt(1)->widget();
-    l->addWidget(chart, 1);
+    l->addWidget(chart, 2);
 }
 
 QString selectedPath(QWidget* parent, const QString& title) {
@@ -109,7 +109,7 @@ ReportPage::ReportPage(lili::IQueryHost* host, QWidget* parent) : QWidget(parent
     const QStringList comparison{QStringLiteral("本期"), QStringLiteral("去年同期"), QStringLiteral("增减额"),
                                  QStringLiteral("增减率")};
     overview_ = ToolForm::newTable("reportOverview", QStringList{QStringLiteral("项目")} + comparison, this);
-    overview_->setMaximumHeight(4 * 22 + 28);
+    overview_->setMaximumHeight(3 * 22 + 30);
     incomeTable_ = ToolForm::newTable("reportIncome", QStringList{QStringLiteral("收入分类")} + comparison, this);
     expenseTable_ = ToolForm::newTable("reportExpense", QStringList{QStringLiteral("支出分类")} + comparison, this);
     members_ = ToolForm::newTable("reportMembers", splitHeadings(QStringLiteral("成员")), this);

@@ -29,7 +29,7 @@ TaxPage::TaxPage(QWidget* parent) : ToolForm(QStringLiteral("每月收入与扣�
     auto* calc = addButton(QStringLiteral("计算"), "taxCalculate", true);
     setRule(QStringLiteral("按2019年起的累计预扣法：每月减除费用 5000 元，累计应纳税所得额套用年度七级税率表，"
                            "累计税额按分四舍五入，本月预扣 = 累计税额 − 此前已预扣。"));
-    table_ = addTable("taxMonths", {QStringLiteral("月份"), QStringLiteral("累计应纳税所得额"), QStringLiteral("税率"),
+    table_ = addTable("taxMonths", {QStringLiteral("月份"), QStringLiteral("累计应税所得"), QStringLiteral("税率"),
                                     QStringLiteral("速算扣除数"), QStringLiteral("累计税额"),
                                     QStringLiteral("本月预扣"), QStringLiteral("税后到手")});
     summary()->setText(QStringLiteral("填写每月税前工资和各项扣除后点击“计算”。"));

@@ -116,6 +116,7 @@ QTableWidget* ToolForm::newTable(const char* objectName, const QStringList& head
     t->verticalHeader()->hide();
     t->verticalHeader()->setDefaultSectionSize(22);
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents); // names stay whole
     return t;
 }
 
