@@ -34,6 +34,8 @@ private slots:
                                         << "贷款金额最多两位小数（精确到分）。";
         QTest::newRow("eleven digits") << "12345678901" << false << ""
                                        << "贷款金额位数过多，整数部分最多 10 位。";
+        QTest::newRow("twenty digits") << "12345678901234567890" << false << ""
+                                       << "贷款金额位数过多，整数部分最多 10 位。";
         QTest::newRow("ten digits") << "9999999999.99" << false << "9999999999.99"
                                     << "";
         QTest::newRow("leading zeros do not count") << "000000000001" << false << "1"

@@ -41,9 +41,17 @@ QString normalised(const QString& text) {
 
 } // namespace
 
-Checked<store::Money> checkAmount(const QString& text, const QString& label, bool zeroAllowed, int maxDigits) {
+namespace {
+
+// What amounts and rates share: a plain unsigned decimal of limited length, read exactly.
+struct DecimalRule {
+    int decimals;
+    int wholeDigits;
+    QString notNumber, tooManyDecimals, tooLong;
+};
+
+Checked<store::Money> checkDecimal(const QString& t, const QString& label, const DecimalRule& rule) {
     using R = Checked<store::Money>;
-    const QString t = normalised(text);
     if (t.isEmpty())
         return R::fail(QStringLiteral("请输入%1。").arg(label));
     if (t.startsWith(QLatin1Char('-')) && t.size() > 1)
@@ -51,17 +59,25 @@ Checked<store::Money> checkAmount(const QString& text, const QString& label, boo
     int whole = 0;
     int frac = 0;
     if (!decimalShape(t, whole, frac))
-        return R::fail(QStringLiteral("%1只能填写数字，例如 1000 或 1234.56。").arg(label));
-    if (frac > 2)
-        return R::fail(QStringLiteral("%1最多两位小数（精确到分）。").arg(label));
-    if (significantWholeDigits(t) > maxDigits)
-        return R::fail(QStringLiteral("%1位数过多，整数部分最多 %2 位。").arg(label).arg(maxDigits));
-    const auto m = store::Money::parse(t);
-    if (!m)
-        return R::fail(QStringLiteral("%1只能填写数字，例如 1000 或 1234.56。").arg(label));
-    if (m->isZero() && !zeroAllowed)
-        return R::fail(QStringLiteral("%1必须大于零。").arg(label));
-    return R{m, {}};
+        return R::fail(rule.notNumber);
+    if (frac > rule.decimals)
+        return R::fail(rule.tooManyDecimals);
+    if (significantWholeDigits(t) > rule.wholeDigits)
+        return R::fail(rule.tooLong);
+    const auto m = store::Money::parse(t); // within the limits above it always fits
+    return m ? R{m, {}} : R::fail(rule.notNumber);
+}
+
+} // namespace
+
+Checked<store::Money> checkAmount(const QString& text, const QString& label, bool zeroAllowed, int maxDigits) {
+    auto c = checkDecimal(normalised(text), label,
+                          {2, maxDigits, QStringLiteral("%1只能填写数字，例如 1000 或 1234.56。").arg(label),
+                           QStringLiteral("%1最多两位小数（精确到分）。").arg(label),
+                           QStringLiteral("%1位数过多，整数部分最多 %2 位。").arg(label).arg(maxDigits)});
+    if (c && c.value->isZero() && !zeroAllowed)
+        return Checked<store::Money>::fail(QStringLiteral("%1必须大于零。").arg(label));
+    return c;
 }
 
 Checked<qint64> checkRate(const QString& text, const QString& label, int maxPercent) {
@@ -69,25 +85,16 @@ Checked<qint64> checkRate(const QString& text, const QString& label, int maxPerc
     QString t = normalised(text);
     if (t.endsWith(QLatin1Char('%')) || t.endsWith(QChar(0xFF05)))
         t.chop(1);
-    if (t.isEmpty())
-        return R::fail(QStringLiteral("请输入%1。").arg(label));
-    if (t.startsWith(QLatin1Char('-')) && t.size() > 1)
-        return R::fail(QStringLiteral("%1不能是负数。").arg(label));
-    int whole = 0;
-    int frac = 0;
-    if (!decimalShape(t, whole, frac))
-        return R::fail(QStringLiteral("%1只能填写数字，例如 4.9（表示 4.9%）。").arg(label));
-    if (frac > 4)
-        return R::fail(QStringLiteral("%1最多四位小数。").arg(label));
-    if (significantWholeDigits(t) > 3)
-        return R::fail(QStringLiteral("%1不能超过 %2%。").arg(label).arg(maxPercent));
-    // percent with four decimals = fraction in millionths
-    const auto m = store::Money::parse(t);
-    if (!m)
-        return R::fail(QStringLiteral("%1只能填写数字，例如 4.9（表示 4.9%）。").arg(label));
-    const qint64 value = m->units(); // four decimals of a percent are millionths of the fraction
+    const QString tooHigh = QStringLiteral("%1不能超过 %2%。").arg(label).arg(maxPercent);
+    const auto c = checkDecimal(t, label,
+                                {4, 3, QStringLiteral("%1只能填写数字，例如 4.9（表示 4.9%）。").arg(label),
+                                 QStringLiteral("%1最多四位小数。").arg(label), tooHigh});
+    if (!c)
+        return R::fail(c.error);
+    // four decimals of a percent are millionths of the fraction
+    const qint64 value = c.value->units();
     if (value > qint64(maxPercent) * 10000)
-        return R::fail(QStringLiteral("%1不能超过 %2%。").arg(label).arg(maxPercent));
+        return R::fail(tooHigh);
     return R{value, {}};
 }
 
@@ -123,9 +130,7 @@ QString ratePercent(qint64 millionths) {
     return store::Money::fromUnits(millionths).toPlain();
 }
 
-store::Money roundToCent(__int128 num, __int128 den) {
-    // to cents first (den * 100 ten-thousandths per cent), then back to ten-thousandths
-    den *= 100;
+__int128 divRound(__int128 num, __int128 den) {
     if (den < 0) {
         num = -num;
         den = -den;
@@ -136,7 +141,12 @@ store::Money roundToCent(__int128 num, __int128 den) {
         r = -r;
     if (2 * r >= den)
         q += num < 0 ? -1 : 1;
-    return store::Money::fromUnits(static_cast<qint64>(q * 100));
+    return q;
+}
+
+store::Money roundToCent(__int128 num, __int128 den) {
+    // to whole cents (100 ten-thousandths each), then back to ten-thousandths
+    return store::Money::fromUnits(static_cast<qint64>(divRound(num, den * 100) * 100));
 }
 
 } // namespace tools

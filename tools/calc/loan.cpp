@@ -13,16 +13,6 @@ using store::Money;
 constexpr __int128 One = 1'000'000'000'000'000;
 constexpr __int128 MonthsPerYearMillionths = 12'000'000;
 
-__int128 divRound(__int128 num, __int128 den) {
-    __int128 q = num / den;
-    __int128 r = num % den;
-    if (r < 0)
-        r = -r;
-    if (2 * r >= den)
-        q += num < 0 ? -1 : 1;
-    return q;
-}
-
 __int128 mul(__int128 a, __int128 b) {
     return divRound(a * b, One);
 }

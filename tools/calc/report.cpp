@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "amounts.h"
+
 #include <QDate>
 #include <algorithm>
 
@@ -121,12 +123,7 @@ QString changePercent(const Comparison& c) {
     // tenths of a percent: change * 1000 / |previous|
     __int128 num = __int128(c.change().units()) * 1000;
     __int128 den = c.previous.units() < 0 ? -__int128(c.previous.units()) : __int128(c.previous.units());
-    __int128 q = num / den;
-    __int128 r = num % den;
-    if (r < 0)
-        r = -r;
-    if (2 * r >= den)
-        q += num < 0 ? -1 : 1;
+    const __int128 q = divRound(num, den);
     const bool negative = q < 0;
     const qint64 a = qint64(negative ? -q : q);
     return QStringLiteral("%1%2.%3%").arg(negative ? QStringLiteral("-") : QStringLiteral("+")).arg(a / 10).arg(a % 10);

@@ -143,7 +143,8 @@ bool LoanPage::calculate() {
             "%1 <b style=\"color:#C8372D\">%2</b> 元　　总利息 <b>%3</b> 元　　还款总额 <b>%4</b> 元　　共 %5 期")
             .arg(firstText, yuan(first), yuan(s.totalInterest), yuan(s.totalPayment))
             .arg(s.months);
-    if (t.method == LoanMethod::EqualPrincipal && s.rows.size() > 1)
+    // the monthly step before any prepayment changes it
+    if (t.method == LoanMethod::EqualPrincipal && s.rows.size() > 1 && !s.rows.at(1).prepayment)
         text += QStringLiteral("<br>之后每月递减约 %1 元").arg(yuan(s.rows.at(0).payment - s.rows.at(1).payment));
     summary()->setText(text);
     showNote(paidOff ? QStringLiteral("提前还款金额不少于当时的剩余本金，贷款在第 %1 期后一次还清。")
