@@ -2,10 +2,7 @@
 
 namespace store {
 
-namespace {
-
-// Integer division rounding half away from zero.
-qint64 divRound(__int128 num, __int128 den) {
+__int128 divRound(__int128 num, __int128 den) {
     if (den < 0) {
         num = -num;
         den = -den;
@@ -16,15 +13,17 @@ qint64 divRound(__int128 num, __int128 den) {
         r = -r;
     if (2 * r >= den)
         q += (num < 0) ? -1 : 1;
-    return static_cast<qint64>(q);
+    return q;
 }
+
+namespace {
 
 QString withDecimals(qint64 units, int decimals, bool trimZeros) {
     // units are ten-thousandths; round to `decimals` places first
     qint64 div = 1;
     for (int i = decimals; i < 4; ++i)
         div *= 10;
-    qint64 v = divRound(units, div);
+    const auto v = static_cast<qint64>(divRound(units, div));
     const bool negative = v < 0;
     quint64 a = negative ? quint64(-(v + 1)) + 1 : quint64(v);
     quint64 pow = 1;
@@ -100,16 +99,16 @@ QString Money::toPlain() const {
     return withDecimals(units_, 4, true);
 }
 
-qint64 Money::roundedCents() const { return divRound(units_, 100); }
+qint64 Money::roundedCents() const { return static_cast<qint64>(divRound(units_, 100)); }
 
 Money Money::times(Money factor) const {
-    return Money(divRound(static_cast<__int128>(units_) * factor.units_, Scale));
+    return Money(static_cast<qint64>(divRound(static_cast<__int128>(units_) * factor.units_, Scale)));
 }
 
 std::optional<Money> Money::dividedBy(Money divisor) const {
     if (divisor.units_ == 0)
         return std::nullopt;
-    return Money(divRound(static_cast<__int128>(units_) * Scale, divisor.units_));
+    return Money(static_cast<qint64>(divRound(static_cast<__int128>(units_) * Scale, divisor.units_)));
 }
 
 QString plainOrEmpty(const std::optional<Money>& m) { return m ? m->toPlain() : QString(); }

@@ -3,6 +3,8 @@
 #include "testdb.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 
 // A small family book over three years: the entries each test sums on its own.
@@ -55,3 +57,13 @@ struct ReportFixture {
         return s;
     }
 };
+
+// Copies the built module and whatever the build wrote beside it (its signature) into `dir`, the
+// program's folder of a test.
+inline bool installModule(const QString& built, const QString& dir) {
+    const QFileInfo module(built);
+    for (const QString& name : module.dir().entryList({module.fileName() + QLatin1Char('*')}, QDir::Files))
+        if (!QFile::copy(module.dir().filePath(name), QDir(dir).filePath(name)))
+            return false;
+    return true;
+}

@@ -1,8 +1,8 @@
-// The built other.dll, loaded the way the program loads it.
+// The built other.dll, loaded by the program's own loader from the program's folder.
 #include "reportfixture.h"
 #include "shell/toolsloader.h"
+#include "store/appdir.h"
 
-#include <QLibrary>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -11,12 +11,9 @@ class TestToolsModule : public QObject {
     Q_OBJECT
 private slots:
     void initDllFillsThePageHost() {
-        QLibrary lib(QStringLiteral(TOOLS_MODULE));
-        QVERIFY2(lib.load(), qPrintable(lib.errorString()));
-        const auto init = reinterpret_cast<lili::InitDllFunction>(lib.resolve(lili::InitDllName));
-        QVERIFY(init);
-
         ReportFixture f;
+        QVERIFY(installModule(QStringLiteral(TOOLS_MODULE), f.t.dir()));
+        store::AppDir::setPath(f.t.dir());
         shell::QueryHost host(f.t.db());
         QWidget window;
         auto* pageHost = new QWidget(&window);
@@ -25,8 +22,8 @@ private slots:
         window.resize(900, 617);
         window.show();
 
-        init(qApp, window.screen(), window.style(), &host, pageHost);
-        init(qApp, window.screen(), window.style(), &host, pageHost); // a second click starts afresh
+        QCOMPARE(shell::openToolsModule(host, pageHost), QString());
+        QCOMPARE(shell::openToolsModule(host, pageHost), QString()); // a second click starts afresh
         const auto pages = pageHost->findChildren<QWidget*>(QStringLiteral("toolsPage"), Qt::FindDirectChildrenOnly);
         QCOMPARE(pages.size(), 1);
         QWidget* page = pages.first();
@@ -41,6 +38,7 @@ private slots:
         QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("toolReport")), Qt::LeftButton);
         auto* overview = page->findChild<QTableWidget*>(QStringLiteral("reportOverview"));
         QVERIFY(overview && overview->rowCount() == 3);
+        store::AppDir::setPath(QString());
     }
 };
 

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         f.t.addEntry(false, f.lunch, store::Money::fromYuan(1700), QDate(2024, month, 12), 2, 1);
     }
     store::AppDir::setPath(f.t.dir());
-    QFile::copy(QStringLiteral(TOOLS_MODULE), QDir(f.t.dir()).filePath(QStringLiteral("other.dll")));
+    if (!installModule(QStringLiteral(TOOLS_MODULE), f.t.dir()))
+        return 1;
     f.t.settings().writeInt(QLatin1String(store::mainset::StartPage), 1);
     ui::AppContext ctx(f.t.db(), f.t.settings());
     ui::PageRegistry registry;

@@ -130,23 +130,9 @@ QString ratePercent(qint64 millionths) {
     return store::Money::fromUnits(millionths).toPlain();
 }
 
-__int128 divRound(__int128 num, __int128 den) {
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    __int128 q = num / den;
-    __int128 r = num % den;
-    if (r < 0)
-        r = -r;
-    if (2 * r >= den)
-        q += num < 0 ? -1 : 1;
-    return q;
-}
-
 store::Money roundToCent(__int128 num, __int128 den) {
     // to whole cents (100 ten-thousandths each), then back to ten-thousandths
-    return store::Money::fromUnits(static_cast<qint64>(divRound(num, den * 100) * 100));
+    return store::Money::fromUnits(static_cast<qint64>(store::divRound(num, den * 100) * 100));
 }
 
 } // namespace tools

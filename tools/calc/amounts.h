@@ -34,9 +34,6 @@ QString yuan(store::Money m);
 // The rate back in percent without trailing zeros: 49000 -> "4.9".
 QString ratePercent(qint64 millionths);
 
-// Integer division rounding half away from zero.
-__int128 divRound(__int128 num, __int128 den);
-
 // Rounds num/den ten-thousandths of a yuan to whole cents, half away from zero.
 store::Money roundToCent(__int128 num, __int128 den);
 

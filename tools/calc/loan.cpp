@@ -14,7 +14,7 @@ constexpr __int128 One = 1'000'000'000'000'000;
 constexpr __int128 MonthsPerYearMillionths = 12'000'000;
 
 __int128 mul(__int128 a, __int128 b) {
-    return divRound(a * b, One);
+    return store::divRound(a * b, One);
 }
 
 __int128 power(__int128 base, int n) {
@@ -94,9 +94,9 @@ Money equalInstallmentPayment(Money principal, qint64 rateMillionths, int months
     if (rateMillionths == 0)
         return roundToCent(principal.units(), months);
     // P * r * f / (f - 1) with f = (1 + r)^n
-    const __int128 r = divRound(rateMillionths * One, MonthsPerYearMillionths);
+    const __int128 r = store::divRound(rateMillionths * One, MonthsPerYearMillionths);
     const __int128 f = power(One + r, months);
-    const __int128 ratio = divRound(r * f, f - One);
+    const __int128 ratio = store::divRound(r * f, f - One);
     return roundToCent(static_cast<__int128>(principal.units()) * ratio, One);
 }
 

@@ -123,7 +123,7 @@ QString changePercent(const Comparison& c) {
     // tenths of a percent: change * 1000 / |previous|
     __int128 num = __int128(c.change().units()) * 1000;
     __int128 den = c.previous.units() < 0 ? -__int128(c.previous.units()) : __int128(c.previous.units());
-    const __int128 q = divRound(num, den);
+    const __int128 q = store::divRound(num, den);
     const bool negative = q < 0;
     const qint64 a = qint64(negative ? -q : q);
     return QStringLiteral("%1%2.%3%").arg(negative ? QStringLiteral("-") : QStringLiteral("+")).arg(a / 10).arg(a % 10);
