@@ -4,10 +4,7 @@
 
 namespace store {
 
-namespace {
-
-// Integer division rounding half away from zero.
-__int128 divRound128(__int128 num, __int128 den) {
+__int128 divRound(__int128 num, __int128 den) {
     if (den < 0) {
         num = -num;
         den = -den;
@@ -21,7 +18,7 @@ __int128 divRound128(__int128 num, __int128 den) {
     return q;
 }
 
-qint64 divRound(__int128 num, __int128 den) { return static_cast<qint64>(divRound128(num, den)); }
+namespace {
 
 std::optional<qint64> fitted(__int128 v) {
     if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
@@ -34,7 +31,7 @@ QString withDecimals(qint64 units, int decimals, bool trimZeros) {
     qint64 div = 1;
     for (int i = decimals; i < 4; ++i)
         div *= 10;
-    qint64 v = divRound(units, div);
+    const auto v = static_cast<qint64>(divRound(units, div));
     const bool negative = v < 0;
     quint64 a = negative ? quint64(-(v + 1)) + 1 : quint64(v);
     quint64 pow = 1;
@@ -109,7 +106,7 @@ QString Money::toPlain() const {
     return withDecimals(units_, 4, true);
 }
 
-qint64 Money::roundedCents() const { return divRound(units_, 100); }
+qint64 Money::roundedCents() const { return static_cast<qint64>(divRound(units_, 100)); }
 
 std::optional<Money> Money::plus(Money o) const {
     const auto v = fitted(static_cast<__int128>(units_) + o.units_);
@@ -123,14 +120,14 @@ std::optional<Money> Money::minus(Money o) const {
 
 std::optional<Money> Money::times(Money factor) const {
     // both factors fit in 64 bits, so the product fits in 128
-    const auto v = fitted(divRound128(static_cast<__int128>(units_) * factor.units_, Scale));
+    const auto v = fitted(divRound(static_cast<__int128>(units_) * factor.units_, Scale));
     return v ? std::optional<Money>(Money(*v)) : std::nullopt;
 }
 
 std::optional<Money> Money::dividedBy(Money divisor) const {
     if (divisor.units_ == 0)
         return std::nullopt;
-    const auto v = fitted(divRound128(static_cast<__int128>(units_) * Scale, divisor.units_));
+    const auto v = fitted(divRound(static_cast<__int128>(units_) * Scale, divisor.units_));
     return v ? std::optional<Money>(Money(*v)) : std::nullopt;
 }
 

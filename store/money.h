@@ -69,6 +69,9 @@ private:
     qint64 units_ = 0;
 };
 
+// Integer division rounding half away from zero, the rounding of every money operation.
+__int128 divRound(__int128 num, __int128 den);
+
 // Formats a possibly missing sum the way the home page does: empty for NULL.
 QString plainOrEmpty(const std::optional<Money>& m);
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "calc/report.h"
+
+class QChartView;
+class QWidget;
+
+namespace tools {
+
+// Income and expense of each month (or day) of the period, side by side.
+QChartView* trendChart(const Report& r, QWidget* parent);
+// The top-level categories' share of the period's income or expense.
+QChartView* shareChart(const Report& r, bool income, QWidget* parent);
+
+} // namespace tools
