@@ -2,6 +2,7 @@
 #include "reportfixture.h"
 #include "shell/toolsloader.h"
 #include "store/appdir.h"
+#include "trust/publisherkey.h"
 
 #include <QTableWidget>
 #include <QTest>
@@ -22,8 +23,10 @@ private slots:
         window.resize(900, 617);
         window.show();
 
-        QCOMPARE(shell::openToolsModule(host, pageHost), QString());
-        QCOMPARE(shell::openToolsModule(host, pageHost), QString()); // a second click starts afresh
+        // the build's own key signed the built module, as the program's loader requires
+        shell::ToolsLoader loader(shell::ProgramFiles{f.t.dir(), trust::publisherKey()});
+        QCOMPARE(loader.open(host, pageHost), QString());
+        QCOMPARE(loader.open(host, pageHost), QString()); // a second click starts afresh
         const auto pages = pageHost->findChildren<QWidget*>(QStringLiteral("toolsPage"), Qt::FindDirectChildrenOnly);
         QCOMPARE(pages.size(), 1);
         QWidget* page = pages.first();

@@ -2,6 +2,7 @@
 // the program's folder, and saves a picture of each tool with example figures:
 //   tools_screenshot OUT_FOLDER
 #include "reportfixture.h"
+#include "trust/publisherkey.h"
 
 #include "shell/mainwindow.h"
 #include "shell/pages.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     ui::AppContext ctx(f.t.db(), f.t.settings());
     ui::PageRegistry registry;
     shell::registerAllPages(registry);
-    shell::TForm1 window(ctx, registry);
+    shell::TForm1 window(ctx, registry, nullptr, shell::ProgramFiles{f.t.dir(), trust::publisherKey()});
     window.show();
     settle(1000);
     click(&window, "Image3");
