@@ -72,7 +72,7 @@ TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* p
 
     // The count only matters to the automatic update start, which needs an old tools module; a
     // look at the module's date spares reading both entry tables on every start.
-    if (update::toolsModuleOld(store::AppDir::path(), store::Clock::today()))
+    if (update::toolsModuleOld(code_.folder, store::Clock::today()))
         runCountingQuery();
 }
 

@@ -116,7 +116,7 @@ private slots:
         d.show();
         QVERIFY(!d.importNow());
         QVERIFY(d.isVisible());
-        QCOMPARE(f.msgs.last(), QStringLiteral("disk full"));
+        QVERIFY(f.msgs.last().contains(QStringLiteral("disk full"))); // as the detail of the Chinese sentence
         QCOMPARE(f.t.count(QStringLiteral("s_zhichu")), 0);
     }
 

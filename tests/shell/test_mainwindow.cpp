@@ -327,10 +327,15 @@ private slots:
         g.toolsModuleAged(200, g.dataDir.path());
         g.addEntries(101);
         g.open();
-        QVERIFY(g.started.isEmpty());
-        g.toolsModuleAged(200);
         g.click("Image7");
-        QCOMPARE(g.started, QStringList{QDir(g.programDir.path()).filePath(QStringLiteral("update"))});
+        QVERIFY(g.started.isEmpty());
+
+        Fixture h(3);
+        h.toolsModuleAged(200);
+        h.addEntries(101);
+        h.open();
+        h.click("Image7");
+        QCOMPARE(h.started, QStringList{QDir(h.programDir.path()).filePath(QStringLiteral("update"))});
     }
 
     // What lili_sign_module() signed after the link loads with the key compiled into this build.
