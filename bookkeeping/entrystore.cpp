@@ -2,6 +2,8 @@
 
 #include "store/sqltext.h"
 
+#include <algorithm>
+
 namespace bookkeeping {
 
 namespace {
@@ -12,23 +14,52 @@ QString view(EntryKind kind) {
     return QLatin1String(store::tablesOf(kind).view);
 }
 
+// LIKE folds the case of Latin letters only: a keyword without them is found as typed by instr(),
+// which is cheaper than LIKE for the one test every entry of a search goes through.
+bool hasLatinLetter(const QString& keyword) {
+    return std::any_of(keyword.begin(), keyword.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+}
+
 // A keyword matches the entry's note followed by the names of its account, member and category,
 // as one text; when any of them is missing the joined text is NULL and nothing matches. Rather
-// than join the names to every entry, they are matched once per combination of category, member
-// and account; the note joined with the names is built only for entries whose note holds the
-// keyword's first character, which any match beginning in the note needs. Reads columns of `e`,
-// the entry table or its view.
-QString keywordCondition(EntryKind kind) {
-    const QString names = QStringLiteral("(SELECT z_name FROM s_zhanghu WHERE id = e.s_zhanghuid) || "
-                                         "(SELECT s_name FROM s_user WHERE id = e.s_userid) || "
-                                         "(SELECT f_name FROM %1 WHERE id = e.f_fenleiid)");
-    return QStringLiteral("e.s_other IS NOT NULL AND ((e.f_fenleiid, e.s_userid, e.s_zhanghuid) IN "
-                          "(SELECT c.id, u.id, a.id FROM %1 c, s_user u, s_zhanghu a WHERE %2) OR (%3 AND %4))")
-        .arg(QLatin1String(store::tablesOf(kind).categories),
-             store::containsKeyword(QStringLiteral("a.z_name || u.s_name || c.f_name")),
-             store::containsKeyword(QStringLiteral("e.s_other"), QStringLiteral(":kwstart")),
-             store::containsKeyword(QStringLiteral("e.s_other || ") +
-                                    names.arg(QLatin1String(store::tablesOf(kind).categories))));
+// than join the names to every entry, an entry matches in one of three ways, the sets of
+// combinations of category, member and account and the conditions on the names alone computed
+// once a search:
+// - within the note: the note holds the keyword and the combination has all three names;
+// - within the names: some combination's names hold the keyword, and the entry's is one of them;
+// - from the note into the names: only when some combination's names begin with the keyword less
+//   its first characters are the note and the names joined, and only for notes holding the
+//   keyword's first character.
+// Reads columns of `e`, the entry table or its view; :kw is the LIKE pattern, :plain the keyword
+// as typed, :kwstart the pattern of its first character.
+QString keywordCondition(EntryKind kind, const QString& keyword) {
+    const QString categories = QLatin1String(store::tablesOf(kind).categories);
+    const QString combinations = QStringLiteral("%1 c, s_user u, s_zhanghu a").arg(categories);
+    const QString names = QStringLiteral("(a.z_name || u.s_name || c.f_name)");
+    auto entryAmong = [&](const QString& condition) {
+        return QStringLiteral("(e.f_fenleiid, e.s_userid, e.s_zhanghuid) IN (SELECT c.id, u.id, a.id FROM %1 WHERE %2)")
+            .arg(combinations, condition);
+    };
+    const QString inNote = hasLatinLetter(keyword) ? store::containsKeyword(QStringLiteral("e.s_other"))
+                                                   : QStringLiteral("instr(e.s_other, :plain) > 0");
+    const QString inNames = store::containsKeyword(names);
+    // some names begin with the keyword less its first i characters, for an i from 1 to its length - 1
+    const QString crossingNames =
+        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < length(:plain) - 1) "
+                       "SELECT 1 FROM k, %1 WHERE i < length(:plain) AND "
+                       "lower(substr(%2, 1, length(:plain) - i)) = lower(substr(:plain, i + 1))")
+            .arg(combinations, names);
+    const QString entryText = QStringLiteral("e.s_other || (SELECT z_name FROM s_zhanghu WHERE id = e.s_zhanghuid) || "
+                                             "(SELECT s_name FROM s_user WHERE id = e.s_userid) || "
+                                             "(SELECT f_name FROM %1 WHERE id = e.f_fenleiid)")
+                                  .arg(categories);
+    return QStringLiteral("e.s_other IS NOT NULL AND ((%1 AND %2) OR (EXISTS (SELECT 1 FROM %3 WHERE %4) AND %5) OR "
+                          "(EXISTS (%6) AND %7 AND %8))")
+        .arg(inNote, entryAmong(names + QStringLiteral(" IS NOT NULL")), combinations, inNames, entryAmong(inNames),
+             crossingNames, store::containsKeyword(QStringLiteral("e.s_other"), QStringLiteral(":kwstart")),
+             store::containsKeyword(entryText));
 }
 
 // The WHERE clause shared by the list and its sum. `scan` reads the whole table in its own order
@@ -37,7 +68,7 @@ QString keywordCondition(EntryKind kind) {
 QString searchCondition(EntryKind kind, const EntrySearch& search, bool scan = false) {
     QString sql = QStringLiteral("%1e.s_date BETWEEN :from AND :to").arg(scan ? QStringLiteral("+") : QString());
     if (!search.keyword.isEmpty())
-        sql += QStringLiteral(" AND ") + keywordCondition(kind);
+        sql += QStringLiteral(" AND ") + keywordCondition(kind, search.keyword);
     return sql;
 }
 
@@ -46,7 +77,7 @@ void bindSearch(store::Statement& s, const EntrySearch& search) {
     if (!search.keyword.isEmpty()) {
         // the first character, whole even when it is a surrogate pair
         const int first = search.keyword.at(0).isHighSurrogate() ? 2 : 1;
-        s.bind(":kwstart", store::containingPattern(search.keyword.left(first)));
+        s.bind(":kwstart", store::containingPattern(search.keyword.left(first))).bind(":plain", search.keyword);
     }
 }
 

@@ -60,7 +60,8 @@ struct Household {
             const qint64 old = t.addCategory(income, QStringLiteral("旧分类"), top);
             int day = 0;
             auto add = [&](qint64 category, qint64 member, qint64 account, const QString& note) {
-                t.addEntry(income, category, Money::fromYuan(++day), QDate(2000, 1, 1).addDays(day * 97), member,
+                ++day;
+                t.addEntry(income, category, Money::fromYuan(day), QDate(2000, 1, 1).addDays(day * 97), member,
                            account, note);
             };
             add(food, dad, card, QStringLiteral("去超"));       // 超 + 市民卡
