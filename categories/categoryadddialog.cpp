@@ -64,6 +64,7 @@ CategoryAddDialog::CategoryAddDialog(ui::AppContext& ctx, store::EntryKind kind,
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("sPageControl1"));
+    tabs_->setAccessibleName(windowTitle());
     tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { height: 30px; }"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);

@@ -1,24 +1,24 @@
+#include "a11ywalk.h"
 #include "msgrecorder.h"
 #include "testdb.h"
 
+#include "admin/backup.h"
+#include "shell/login.h"
 #include "shell/mainwindow.h"
 #include "shell/pagehost.h"
 #include "shell/pages.h"
+#include "shell/passwordstore.h"
 #include "shell/updatestart.h"
 #include "store/appdir.h"
 #include "store/appsettings.h"
 #include "store/day.h"
 #include "ui/appcontext.h"
 #include "ui/datagrid.h"
+#include "ui/messages.h"
 #include "ui/pageregistry.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractScrollArea>
-#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
@@ -67,50 +67,6 @@ struct Fixture {
     }
 };
 
-bool actsAsButton(const QWidget* w) {
-    return qobject_cast<const QAbstractButton*>(w) || w->property("uiAccessibleRole").toInt() == QAccessible::Button;
-}
-
-// Widgets a user can reach: focusable ones and anything that acts as a button. Editors inside a
-// spin box or a drop-down speak through their owner.
-bool isControl(const QWidget* w) {
-    if (!w->isVisible())
-        return false;
-    const QWidget* p = w->parentWidget();
-    if (p && (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)))
-        return false;
-    if (p && qobject_cast<const QAbstractItemView*>(p->parentWidget()) && !actsAsButton(w))
-        return false; // viewport and headers of a list
-    if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport() == w)
-        return false; // speaks through its scroll area
-    return actsAsButton(w) || (w->focusPolicy() & Qt::TabFocus);
-}
-
-// Every control under `root` that has no accessible name, or that acts as a button without
-// saying so.
-QStringList unnamedControls(QWidget* root) {
-    QStringList problems;
-    QList<QWidget*> all = root->findChildren<QWidget*>();
-    all.prepend(root);
-    for (QWidget* w : all) {
-        if (!isControl(w))
-            continue;
-        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
-        const QString what =
-            QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
-        if (!i || i->text(QAccessible::Name).trimmed().isEmpty())
-            problems << what + QStringLiteral(": no name");
-        else if (actsAsButton(w) && !qobject_cast<QAbstractButton*>(w) && i->role() != QAccessible::Button)
-            problems << what + QStringLiteral(": not a button");
-        else if (qobject_cast<QAbstractButton*>(w) &&
-                 !QList<QAccessible::Role>{QAccessible::Button, QAccessible::CheckBox, QAccessible::RadioButton,
-                                           QAccessible::ButtonMenu, QAccessible::ButtonDropDown}
-                      .contains(i->role()))
-            problems << what + QStringLiteral(": role %1").arg(int(i->role()));
-    }
-    return problems;
-}
-
 // The list pages with a record dialog, each reached by its navigation picture and, where it has
 // one, a sub-navigation button.
 QList<QStringList> listPageWalks() {
@@ -137,6 +93,42 @@ void onNextModal(QObject* owner, const std::function<void(QWidget*)>& inDialog, 
         inDialog(d);
     });
     poll->start();
+}
+
+// Opens a modal window with `open` (of the class `expected`, when given) and walks it: the controls
+// it shows unnamed, then Esc closes an open pop-up (a picker may open as its field takes the focus)
+// and the window. Returns what is wrong, empty when nothing is.
+QStringList walkNextDialog(Fixture& f, const std::function<void()>& open, const char* expected = nullptr) {
+    bool seen = false;
+    QStringList problems;
+    QPointer<QWidget> dialog;
+    QObject poll;
+    onNextModal(
+        &poll,
+        [&](QWidget* d) {
+            dialog = d;
+            problems = a11y::unnamedControls(d);
+            if (expected && !d->inherits(expected))
+                problems << QStringLiteral("%1 opened").arg(QLatin1String(d->metaObject()->className()));
+            for (int i = 0; i < 3 && d->isVisible(); ++i) {
+                QWidget* popup = QApplication::activePopupWidget();
+                QTest::keyClick(popup ? popup : d, Qt::Key_Escape);
+            }
+        },
+        &seen);
+    // a closed dialog hands the activation back through the window manager, absent here
+    f.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.window.get()))
+        return {QStringLiteral("the main window is not active")};
+    open();
+    if (!seen)
+        return {QStringLiteral("no dialog opened; page %1, focus %2, messages %3")
+                    .arg(f.current(),
+                         QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                         f.rec.shown.join(QLatin1Char('|')))};
+    if (dialog && dialog->isVisible())
+        problems << QStringLiteral("Esc left it open");
+    return problems;
 }
 } // namespace
 
@@ -199,7 +191,7 @@ private slots:
                 QVERIFY2(w, qPrintable(name));
                 QMetaObject::invokeMethod(w, "click");
             }
-            const QStringList problems = unnamedControls(f.window.get());
+            const QStringList problems = a11y::unnamedControls(f.window.get());
             QVERIFY2(problems.isEmpty(), qPrintable(walk.join(QLatin1Char('/')) + QStringLiteral(": ") +
                                                     problems.join(QStringLiteral("; "))));
         }
@@ -215,41 +207,140 @@ private slots:
             for (const QString& name : walk)
                 QMetaObject::invokeMethod(f.find(name), "click");
             const QString where = walk.join(QLatin1Char('/'));
-            bool seen = false;
-            QStringList problems;
-            QPointer<QWidget> dialog;
-            QObject poll;
-            onNextModal(
-                &poll,
-                [&](QWidget* d) {
-                    dialog = d;
-                    problems = unnamedControls(d);
-                    // Esc closes an open pop-up (the category picker opens as its field takes
-                    // the focus) first, then the dialog
-                    for (int i = 0; i < 3 && d->isVisible(); ++i) {
-                        QWidget* popup = QApplication::activePopupWidget();
-                        QTest::keyClick(popup ? popup : d, Qt::Key_Escape);
-                    }
-                },
-                &seen);
-            // a closed dialog hands the activation back through the window manager, absent here
-            f.window->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-            f.ctx.currentPage->setFocus();
-            QTest::keyClick(f.ctx.currentPage, Qt::Key_N, Qt::ControlModifier);
-            QVERIFY2(seen,
-                     qPrintable(where + QStringLiteral(" page %1 focus %2 shown %3")
-                                            .arg(f.current(),
-                                                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                                                             : QString(),
-                                                 f.rec.shown.join(QLatin1Char('|')))));
+            const QStringList problems = walkNextDialog(f, [&] {
+                f.ctx.currentPage->setFocus();
+                QTest::keyClick(f.ctx.currentPage, Qt::Key_N, Qt::ControlModifier);
+            });
             QVERIFY2(problems.isEmpty(),
                      qPrintable(where + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
             QVERIFY2(!QApplication::activeModalWidget(), qPrintable(where));
-            QVERIFY2(!dialog || !dialog->isVisible(), qPrintable(where));
             QVERIFY2(f.rec.shown.isEmpty(), qPrintable(where + f.rec.shown.join(QLatin1Char(' '))));
         }
         QCOMPARE(f.t.count(QStringLiteral("s_shouru")) + f.t.count(QStringLiteral("s_zhichu")), 0);
+    }
+
+    // The dialogs of the other pages, opened as a user opens them, and the login window, the
+    // backup prompt and the message boxes: every control is named and Esc closes each.
+    void otherDialogsAreNamed() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.t.db().execScript(QStringLiteral(
+            "INSERT INTO s_jie_r (j_date, z_id, j_chuMoney, j_ruMoney, j_yuMoney, j_shoudate, j_jiege, j_jiekuanren, "
+            "j_other) VALUES ('2026-12-10', 1, 10000000, 0, 10000000, '2027-06-10', '张三', 1, '')"));
+        // an expense of this month, for a row of the budget page
+        f.t.addEntry(false, f.t.db().scalarInt(QStringLiteral("SELECT min(id) FROM s_fl_z WHERE f_id <> 0")),
+                     store::Money::fromYuan(12), QDate(2026, 12, 16));
+        // a shown widget of the current page by name, "sPanel1.sSpeedButton1" inside another
+        auto onPage = [&f](const QString& name) -> QWidget* {
+            QWidget* w = f.ctx.currentPage;
+            for (const QString& part : name.split(QLatin1Char('.'))) {
+                QWidget* next = nullptr;
+                for (QWidget* c : w->findChildren<QWidget*>(part))
+                    if (c->isVisible() && !next)
+                        next = c;
+                if (!next)
+                    return nullptr;
+                w = next;
+            }
+            return w;
+        };
+        auto click = [&](const char* name) {
+            return [&, name] {
+                QWidget* w = onPage(QString::fromLatin1(name));
+                QVERIFY2(w, name);
+                QMetaObject::invokeMethod(w, "click");
+            };
+        };
+        // a key on the first row of the page's grid
+        auto onFirstRow = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            return [&, key, modifiers] {
+                auto* grid = f.ctx.currentPage->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
+                QVERIFY(grid && grid->rowCount() > 0);
+                grid->view()->setFocus();
+                grid->view()->setCurrentIndex(grid->view()->model()->index(0, 0));
+                QTest::keyClick(grid->view(), key, modifiers);
+            };
+        };
+        const struct {
+            const char* where;
+            QStringList path;
+            std::function<void()> open;
+            const char* dialog;
+        } walks[] = {
+            {"家庭成员 增加",
+             {"Image4", "sPanel3.sSpeedButton6"},
+             click("Tf_jtcy.sSpeedButton4"),
+             "admin::Tf_user_dialog"},
+            {"家庭成员 修改",
+             {"Image4", "sPanel3.sSpeedButton6"},
+             click("Tf_jtcy.sSpeedButton5"),
+             "admin::Tf_user_dialog"},
+            {"收入分类 增加",
+             {"Image4", "sPanel3.sSpeedButton2"},
+             click("TF_srfl.sSpeedButton1"),
+             "categories::TF_sr_class"},
+            {"支出分类 增加",
+             {"Image4", "sPanel3.sSpeedButton1"},
+             click("TF_srfl.sSpeedButton1"),
+             "categories::TF_zc_class"},
+            {"支出分类 修改", {"Image4", "sPanel3.sSpeedButton1"}, click("btnRename"), "categories::Tf_fledit_dialog"},
+            {"支出分类 移动", {"Image4", "sPanel3.sSpeedButton1"}, click("btnMove"), "categories::Tf_flmove_dialog"},
+            {"预算管理 修改", {"Image5", "sPanel2.sSpeedButton4"}, onFirstRow(Qt::Key_Return), "Tf_ysgl_dialog"},
+            {"借入 还款", {"Image7", "sPanel5.sSpeedButton8"}, click("sPanel1.sSpeedButton1"), "loans::Tf_jieru_h"},
+            {"收入 查找",
+             {"Image7", "sPanel5.sSpeedButton1"},
+             [&] {
+                 auto* grid = f.ctx.currentPage->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
+                 grid->view()->setFocus();
+                 QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
+             },
+             "ui::FindDialog"},
+            {"退出时备份",
+             {"Image8"},
+             [&] {
+                 f.t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), false);
+                 admin::CloseTimeBackup(f.ctx, f.window.get());
+                 f.t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), true);
+             },
+             "admin::TF_backup"},
+        };
+        for (const auto& walk : walks) {
+            for (const QString& name : walk.path) {
+                QWidget* w = f.find(name);
+                QVERIFY2(w, qPrintable(name));
+                QMetaObject::invokeMethod(w, "click");
+            }
+            const QStringList problems = walkNextDialog(f, walk.open, walk.dialog);
+            QVERIFY2(problems.isEmpty(), qPrintable(QString::fromUtf8(walk.where) + QStringLiteral(": ") +
+                                                    problems.join(QStringLiteral("; "))));
+        }
+
+        // the message boxes, shown for real
+        ui::msg::setRecorder(nullptr);
+        const std::function<void()> boxes[] = {
+            [&] { ui::msg::info(f.window.get(), QStringLiteral("保存成功！")); },
+            [&] { ui::msg::error(f.window.get(), QStringLiteral("disk I/O error")); },
+            [&] { ui::msg::confirmDelete(f.window.get()); },
+            [&] { ui::msg::yesNo(f.window.get(), QStringLiteral("是否备份？"), QStringLiteral("备份")); },
+        };
+        for (const auto& box : boxes) {
+            const QStringList problems = walkNextDialog(f, box, "QMessageBox");
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        }
+        ui::msg::setRecorder(&f.rec);
+        QCOMPARE(f.t.count(QStringLiteral("s_user")), 1);
+        QCOMPARE(f.t.count(QStringLiteral("s_jie_r_h")), 0);
+    }
+
+    // The login window, before the main window exists.
+    void loginWindowIsNamed() {
+        TestDb t{TestDb::Content::Starting};
+        shell::MemoryPasswordStore passwords;
+        shell::TF_login login(t.db(), passwords);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        const QStringList problems = a11y::unnamedControls(&login);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 
     // On a list, F5 runs the search again, Delete asks before deleting, and Enter opens the row;
