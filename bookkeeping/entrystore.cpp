@@ -55,42 +55,55 @@ QString keywordCondition(EntryKind kind, const QString& keyword) {
                                              "(SELECT s_name FROM s_user WHERE id = e.s_userid) || "
                                              "(SELECT f_name FROM %1 WHERE id = e.f_fenleiid)")
                                   .arg(categories);
-    return QStringLiteral("e.s_other IS NOT NULL AND ((%1 AND %2) OR (EXISTS (SELECT 1 FROM %3 WHERE %4) AND %5) OR "
+    // a NULL note fails the tests of the note by itself
+    return QStringLiteral("((%1 AND %2) OR (EXISTS (SELECT 1 FROM %3 WHERE %4) AND e.s_other IS NOT NULL AND %5) OR "
                           "(EXISTS (%6) AND %7 AND %8))")
         .arg(inNote, entryAmong(names + QStringLiteral(" IS NOT NULL")), combinations, inNames, entryAmong(inNames),
              crossingNames, store::containsKeyword(QStringLiteral("e.s_other"), QStringLiteral(":kwstart")),
              store::containsKeyword(entryText));
 }
 
-// The WHERE clause shared by the list and its sum. `scan` reads the whole table in its own order
-// instead of the date index: for a range that spans most of the book that is the cheaper way to
-// a sum, and the same rows.
-QString searchCondition(EntryKind kind, const EntrySearch& search, bool scan = false) {
-    QString sql = QStringLiteral("%1e.s_date BETWEEN :from AND :to").arg(scan ? QStringLiteral("+") : QString());
+// How much of the book a search's range reaches, which decides how it is read: a part through the
+// date index; most of it in the table's own order, the cheaper way to every row; the whole of it
+// (every dated entry) the same, with no test of the day but that there is one.
+enum class Reach { Part, Most, Whole };
+
+Reach reachOf(store::Database& db, EntryKind kind, const EntrySearch& search) {
+    // two statements in one: each of MIN and MAX alone is one step in the date index, together
+    // they would read all of it
+    auto s = db.prepare(
+        QStringLiteral("SELECT (SELECT MIN(s_date) FROM %1), (SELECT MAX(s_date) FROM %1)").arg(entries(kind)));
+    if (!s.next())
+        return Reach::Part;
+    const QDate first = s.day(0), last = s.day(1);
+    if (!first.isValid() || !last.isValid())
+        return Reach::Part;
+    if (search.from <= first && last <= search.to)
+        return Reach::Whole;
+    const QDate from = qMax(first, search.from), to = qMin(last, search.to);
+    return from <= to && 2 * from.daysTo(to) >= first.daysTo(last) ? Reach::Most : Reach::Part;
+}
+
+// The WHERE clause shared by the list and its sum.
+QString searchCondition(EntryKind kind, const EntrySearch& search, Reach reach) {
+    QString sql = reach == Reach::Whole  ? QStringLiteral("e.s_date IS NOT NULL")
+                  : reach == Reach::Most ? QStringLiteral("+e.s_date BETWEEN :from AND :to")
+                                         : QStringLiteral("e.s_date BETWEEN :from AND :to");
     if (!search.keyword.isEmpty())
         sql += QStringLiteral(" AND ") + keywordCondition(kind, search.keyword);
     return sql;
 }
 
-void bindSearch(store::Statement& s, const EntrySearch& search) {
-    store::bindDayRange(s, search);
+void bindSearch(store::Statement& s, const EntrySearch& search, bool dated = true) {
+    if (dated)
+        s.bind(":from", search.from).bind(":to", search.to);
     if (!search.keyword.isEmpty()) {
         // the first character, whole even when it is a surrogate pair
         const int first = search.keyword.at(0).isHighSurrogate() ? 2 : 1;
-        s.bind(":kwstart", store::containingPattern(search.keyword.left(first))).bind(":plain", search.keyword);
+        s.bind(":kw", store::containingPattern(search.keyword))
+            .bind(":kwstart", store::containingPattern(search.keyword.left(first)))
+            .bind(":plain", search.keyword);
     }
-}
-
-// The range reaches over at least half of the days between the first and the last entry.
-bool spansMostOfTheBook(store::Database& db, EntryKind kind, const EntrySearch& search) {
-    auto s = db.prepare(QStringLiteral("SELECT MIN(s_date), MAX(s_date) FROM %1").arg(entries(kind)));
-    if (!s.next())
-        return false;
-    const QDate first = s.day(0), last = s.day(1);
-    if (!first.isValid() || !last.isValid())
-        return false;
-    const QDate from = qMax(first, search.from), to = qMin(last, search.to);
-    return from <= to && 2 * from.daysTo(to) >= first.daysTo(last);
 }
 
 void bindEntry(store::Statement& s, const Entry& e) {
@@ -146,9 +159,17 @@ store::Statement frequentCategoriesQuery(store::Database& db, EntryKind kind, co
 
 store::Statement searchQuery(store::Database& db, EntryKind kind, const EntrySearch& search) {
     // In the order of the date index: the first screen is there after reading as many entries as
-    // it shows (or, with a keyword, as it takes to find them).
-    auto s = db.prepare(QStringLiteral("SELECT * FROM %1 e WHERE %2 ORDER BY e.s_date DESC, e.id DESC")
-                            .arg(view(kind), searchCondition(kind, search)));
+    // it shows (or, with a keyword, as it takes to find them). A keyword over most of the book
+    // that nothing matches would have the whole index walked, every entry looked up: a first
+    // pass in the table's order, which stops at the first match, decides whether there is a list
+    // at all (LIMIT 0 ends the statement before its walk, -1 leaves it whole).
+    QString gate;
+    if (!search.keyword.isEmpty())
+        if (const Reach reach = reachOf(db, kind, search); reach != Reach::Part)
+            gate = QStringLiteral(" LIMIT CASE WHEN EXISTS (SELECT 1 FROM %1 e WHERE %2) THEN -1 ELSE 0 END")
+                       .arg(entries(kind), searchCondition(kind, search, reach));
+    auto s = db.prepare(QStringLiteral("SELECT * FROM %1 e WHERE %2 ORDER BY e.s_date DESC, e.id DESC%3")
+                            .arg(view(kind), searchCondition(kind, search, Reach::Part), gate));
     bindSearch(s, search);
     return s;
 }
@@ -156,10 +177,10 @@ store::Statement searchQuery(store::Database& db, EntryKind kind, const EntrySea
 store::Money searchTotal(store::Database& db, EntryKind kind, const EntrySearch& search) {
     // The view joins its names outward on their keys, so it holds each entry exactly once: the
     // table gives the same sum without the joins (the keyword looks the names up itself).
-    const bool scan = !search.keyword.isEmpty() && spansMostOfTheBook(db, kind, search);
+    const Reach reach = search.keyword.isEmpty() ? Reach::Part : reachOf(db, kind, search);
     auto s = db.prepare(QStringLiteral("SELECT COALESCE(SUM(e.s_jine), 0) FROM %1 e WHERE %2")
-                            .arg(entries(kind), searchCondition(kind, search, scan)));
-    bindSearch(s, search);
+                            .arg(entries(kind), searchCondition(kind, search, reach)));
+    bindSearch(s, search, reach != Reach::Whole);
     return s.next() ? s.money(0) : store::Money();
 }
 

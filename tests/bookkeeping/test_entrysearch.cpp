@@ -102,8 +102,10 @@ private slots:
         QFETCH(QString, keyword);
         Household h;
         store::Database& db = h.t.db();
-        // all years (read by a scan of the table) and a part of them (read by the date index)
+        // all years and most of them (read in the table's order), and a part of them (read by the
+        // date index)
         const QList<QPair<QDate, QDate>> ranges{{QDate(1900, 1, 1), QDate(2030, 12, 31)},
+                                                {QDate(2000, 6, 1), QDate(2030, 12, 31)},
                                                 {QDate(2000, 4, 1), QDate(2000, 12, 31)}};
         for (EntryKind kind : {EntryKind::Income, EntryKind::Expense}) {
             for (const auto& [from, to] : ranges) {
