@@ -1,3 +1,4 @@
+#include "a11ywalk.h"
 #include "fixtures.h"
 #include "msgrecorder.h"
 #include "testdb.h"
@@ -77,6 +78,21 @@ private slots:
         QCOMPARE(d.findChild<QComboBox*>(QStringLiteral("memberCombo"))->currentText(), QStringLiteral("妈妈"));
         QCOMPARE(d.findChild<QLabel*>(QStringLiteral("summaryLabel"))->text(),
                  QStringLiteral("将导入 3 行，跳过 2 行（不计收支 1 行，交易关闭或退款 1 行）。"));
+    }
+
+    // A screen reader finds a name on every control of the preview and of the rules.
+    void everyControlIsNamed() {
+        Fixture f;
+        ImportPreviewDialog d(f.t.db(), readBillData(encodeGb18030(fixtures::alipayNew())), QStringLiteral("妈妈"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QStringList problems = a11y::unnamedControls(&d);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        ImportRulesDialog rules(f.t.db());
+        rules.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rules));
+        problems = a11y::unnamedControls(&rules);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 
     void chosenCategoriesAccountAndMemberAreImportedAndLearned() {

@@ -1,4 +1,5 @@
 // The updater's window against a small HTTP server on 127.0.0.1, in a temporary working directory.
+#include "a11ywalk.h"
 #include "httpclient.h"
 #include "httpserver.h"
 #include "messagememo.h"
@@ -138,6 +139,15 @@ private slots:
         server_.reset();
         QDir::setCurrent(originalDir_);
         dir_.reset();
+    }
+
+    // A screen reader finds a name on every control of the window.
+    void everyControlIsNamed() {
+        TForm1 form(setup());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QStringList problems = a11y::unnamedControls(&form);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 
     void windowAsDescribed() {
