@@ -23,6 +23,13 @@ namespace {
 
 constexpr double HomePageWaitMs = 800;
 
+// The processor time of this process so far, all its threads.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 double nowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t); // one clock for parent and child
@@ -38,10 +45,12 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint && loginShown_ == 0 && o->objectName() == QLatin1String("TF_login")) {
             loginShown_ = nowMs();
+            loginCpu_ = cpuMs();
             auto* login = static_cast<shell::TF_login*>(o);
             QTimer::singleShot(0, login, [this, login] {
                 login->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(password_);
                 clicked_ = nowMs();
+                clickedCpu_ = cpuMs();
                 login->tryLogin();
             });
         } else if (!watching_ && o->objectName() == QLatin1String("TF_zhuye")) {
@@ -61,7 +70,8 @@ private:
     void report(double filled) {
         rusage u{};
         getrusage(RUSAGE_SELF, &u);
-        std::printf("%.3f %.3f %.3f %ld\n", loginShown_, clicked_, filled, u.ru_maxrss);
+        std::printf("%.3f %.3f %.3f %ld %.3f %.3f\n", loginShown_, clicked_, filled, u.ru_maxrss, loginCpu_,
+                    cpuMs() - clickedCpu_);
         std::fflush(stdout);
         ::_exit(0); // the measurement is taken; closing the window would only ask about a backup
     }
@@ -69,6 +79,8 @@ private:
     QString password_;
     double loginShown_ = 0;
     double clicked_ = 0;
+    double loginCpu_ = 0;
+    double clickedCpu_ = 0;
     bool watching_ = false;
 };
 
@@ -105,7 +117,7 @@ int parent(int argc, char** argv) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("LILI_BENCH_CHILD"), QStringLiteral("1"));
     env.insert(QStringLiteral("LILI_BENCH_PASSWORD"), QStringLiteral("123456"));
-    QVector<double> toLogin, toHome, own, memory;
+    QVector<double> toLogin, toHome, own, memory, cpuToLogin, cpuToHome, cpuOwn;
     for (int i = -1; i < runs; ++i) { // one warm-up run fills the file cache
         QProcess p;
         p.setProcessEnvironment(env);
@@ -117,7 +129,7 @@ int parent(int argc, char** argv) {
             return 1;
         }
         const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-        if (f.size() != 4)
+        if (f.size() != 6)
             return 1;
         if (i < 0)
             continue;
@@ -125,17 +137,26 @@ int parent(int argc, char** argv) {
         toHome << f[2].toDouble() - f[1].toDouble() - HomePageWaitMs;
         own << toLogin.last() + toHome.last();
         memory << f[3].toDouble() / 1024;
+        cpuToLogin << f[4].toDouble();
+        cpuToHome << f[5].toDouble();
+        cpuOwn << cpuToLogin.last() + cpuToHome.last();
     }
     std::printf("\n%s, whole program on the offscreen platform, %d runs each\n\n", qPrintable(args[1]), runs);
-    std::printf("| whole program | median | min | max |\n|---|---:|---:|---:|\n");
-    auto row = [](const char* name, const char* unit, const QVector<double>& v) {
-        std::printf("| %s | %.0f %s | %.0f %s | %.0f %s |\n", name, median(v), unit,
+    // "CPU" is the program's own processor time over the same stretch (its worker thread included),
+    // which a busy machine does not inflate as it does the elapsed time.
+    std::printf("| whole program | median | min | max | CPU median |\n|---|---:|---:|---:|---:|\n");
+    auto row = [](const char* name, const char* unit, const QVector<double>& v, const QVector<double>& cpu) {
+        std::printf("| %s | %.0f %s | %.0f %s | %.0f %s | ", name, median(v), unit,
                     *std::min_element(v.begin(), v.end()), unit, *std::max_element(v.begin(), v.end()), unit);
+        if (cpu.isEmpty())
+            std::printf("|\n");
+        else
+            std::printf("%.0f %s |\n", median(cpu), unit);
     };
-    row("start → login window", "ms", toLogin);
-    row("登录 → home page filled, less 800 ms", "ms", toHome);
-    row("own work from start to home page", "ms", own);
-    row("peak resident memory", "MiB", memory);
+    row("start → login window", "ms", toLogin, cpuToLogin);
+    row("登录 → home page filled, less 800 ms", "ms", toHome, cpuToHome);
+    row("own work from start to home page", "ms", own, cpuOwn);
+    row("peak resident memory", "MiB", memory, {});
     return 0;
 }
 

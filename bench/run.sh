@@ -6,7 +6,7 @@
 # Usage: bench/run.sh [DATA_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_TYPE=Release BUILD_DIR=build-release scripts/build.sh bench-gen bench-run bench-program
+BUILD_TYPE=Release BUILD_DIR=build-release scripts/build.sh bench-gen bench-run bench-program bench-exchange
 data="${1:-build-release/bench-data}"
 mkdir -p "$data"
 for size in family stress; do
@@ -17,4 +17,5 @@ build-release/bin/bench-run stress "$data/stress/mxq.dll" "${STRESS_RUNS:-5}"
 # the whole program, started anew for each run, through its login window to the filled home page
 build-release/bin/bench-program family "$data/family" "${PROGRAM_RUNS:-7}"
 build-release/bin/bench-program stress "$data/stress" "${PROGRAM_RUNS:-7}"
-build-release/bin/bench-exchange "$data/stress/mxq.dll" "${EXCHANGE_RUNS:-3}"
+# import and export of a large bill and book (EXCHANGE_RUNS=0 leaves them out)
+[ "${EXCHANGE_RUNS:-3}" -eq 0 ] || build-release/bin/bench-exchange "$data/stress/mxq.dll" "${EXCHANGE_RUNS:-3}"
