@@ -61,6 +61,7 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     model_->setAccountName(account_->currentText());
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("previewTable"));
+    table_->setAccessibleName(QStringLiteral("账单明细"));
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -21,6 +21,7 @@ ImportRulesDialog::ImportRulesDialog(store::Database& db, QWidget* parent) : QDi
     auto* layout = new QVBoxLayout(this);
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("rulesTable"));
+    table_->setAccessibleName(QStringLiteral("导入规则"));
     table_->setColumnCount(4);
     table_->setHorizontalHeaderLabels(
         {QStringLiteral("依据"), QStringLiteral("内容"), QStringLiteral("收支"), QStringLiteral("小类")});
