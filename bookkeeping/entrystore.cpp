@@ -86,7 +86,7 @@ Reach reachOf(store::Database& db, EntryKind kind, const EntrySearch& search) {
 
 // The WHERE clause shared by the list and its sum.
 QString searchCondition(EntryKind kind, const EntrySearch& search, Reach reach) {
-    QString sql = reach == Reach::Whole  ? QStringLiteral("e.s_date IS NOT NULL")
+    QString sql = reach == Reach::Whole  ? QStringLiteral("+e.s_date IS NOT NULL")
                   : reach == Reach::Most ? QStringLiteral("+e.s_date BETWEEN :from AND :to")
                                          : QStringLiteral("e.s_date BETWEEN :from AND :to");
     if (!search.keyword.isEmpty())
