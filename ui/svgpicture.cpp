@@ -6,7 +6,7 @@
 // The resources live in a static library: register them before the first use.
 static void initPictures() { Q_INIT_RESOURCE(pictures); }
 
-namespace shell {
+namespace ui {
 
 namespace {
 QString resource(const QString& name) {
@@ -30,4 +30,4 @@ QIcon svgIcon(const QString& name) {
     return QIcon(resource(name));
 }
 
-} // namespace shell
+} // namespace ui
