@@ -4,7 +4,9 @@
 #include <QSvgRenderer>
 
 // The resources live in a static library: register them before the first use.
-static void initPictures() { Q_INIT_RESOURCE(pictures); }
+static void initPictures() {
+    Q_INIT_RESOURCE(pictures);
+}
 
 namespace ui {
 

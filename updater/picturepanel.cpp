@@ -4,7 +4,9 @@
 #include <QSvgRenderer>
 
 // The picture lives in a static library: register it before the first use.
-static void initPicture() { Q_INIT_RESOURCE(updaterpictures); }
+static void initPicture() {
+    Q_INIT_RESOURCE(updaterpictures);
+}
 
 namespace updater {
 

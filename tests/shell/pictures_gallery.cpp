@@ -50,10 +50,10 @@ void mainWindow(HomeFixture& f, ui::AppContext& ctx, int startPage, const QDir& 
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ui::applySkin(app);
     if (argc < 2)
         return 2;
+    QApplication app(argc, argv);
+    ui::applySkin(app);
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral(".")))
         return 1;

@@ -121,8 +121,8 @@ private slots:
         int icons = 0;
         {
             MainWindow w(ctx, 0);
-            for (const char* name : {"Image1", "Image2", "Image8", "Image7", "Image6", "Image5", "Image3", "Image4",
-                                     "Image9"})
+            for (const char* name :
+                 {"Image1", "Image2", "Image8", "Image7", "Image6", "Image5", "Image3", "Image4", "Image9"})
                 checkPicture(w.window.findChild<QLabel*>(QLatin1String(name)));
             auto* welcome = w.window.findChild<QWidget*>(QStringLiteral("TF_welcom"));
             QVERIFY(welcome);
