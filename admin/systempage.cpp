@@ -4,86 +4,15 @@
 
 #include "categories/categorypage.h"
 #include "ui/guard.h"
+#include "ui/svgpicture.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace admin {
-
-namespace {
-
-// Pictures of the button column, drawn in code on 40 × 40.
-QIcon drawIcon(int kind) {
-    QPixmap pm(80, 80);
-    pm.setDevicePixelRatio(2.0);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor jade(0x2E, 0x7D, 0x6B);
-    switch (kind) {
-    case 0: { // two people
-        p.setPen(Qt::NoPen);
-        p.setBrush(jade.lighter(150));
-        p.drawEllipse(QRectF(22, 7, 11, 11));
-        p.drawRoundedRect(QRectF(18, 20, 19, 14), 7, 7);
-        p.setBrush(jade);
-        p.drawEllipse(QRectF(8, 9, 13, 13));
-        p.drawRoundedRect(QRectF(3, 24, 23, 13), 7, 7);
-        break;
-    }
-    case 1:   // income: red coin with an up arrow
-    case 2: { // expense: green coin with a down arrow
-        const QColor c = kind == 1 ? QColor(0xD9, 0x53, 0x4F) : QColor(0x3C, 0x9D, 0x5D);
-        p.setPen(QPen(c, 2.5));
-        p.setBrush(c.lighter(175));
-        p.drawEllipse(QRectF(5, 5, 30, 30));
-        QPainterPath arrow;
-        if (kind == 1) {
-            arrow.moveTo(20, 11);
-            arrow.lineTo(28, 20);
-            arrow.lineTo(23, 20);
-            arrow.lineTo(23, 29);
-            arrow.lineTo(17, 29);
-            arrow.lineTo(17, 20);
-            arrow.lineTo(12, 20);
-        } else {
-            arrow.moveTo(20, 29);
-            arrow.lineTo(28, 20);
-            arrow.lineTo(23, 20);
-            arrow.lineTo(23, 11);
-            arrow.lineTo(17, 11);
-            arrow.lineTo(17, 20);
-            arrow.lineTo(12, 20);
-        }
-        arrow.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawPath(arrow);
-        break;
-    }
-    default: { // gear
-        p.translate(20, 20);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xF2, 0xA5, 0x41));
-        for (int i = 0; i < 8; ++i) {
-            p.drawRoundedRect(QRectF(-3.5, -17, 7, 10), 1.5, 1.5);
-            p.rotate(45);
-        }
-        p.drawEllipse(QPointF(0, 0), 12, 12);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(0, 0), 5, 5);
-        break;
-    }
-    }
-    return QIcon(pm);
-}
-
-} // namespace
 
 TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
     : Page(ctx, parent), sPanel3_(new QFrame(this)), sPanel1_(new QFrame(this)), buttons_(new QButtonGroup(this)),
@@ -102,15 +31,15 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         const char* name;
         const char* label;
         Sub sub;
+        const char* picture;
     };
-    const Item items[] = {{"sSpeedButton6", "家庭成员", Sub::Members},
-                          {"sSpeedButton2", "收入分类", Sub::IncomeCategories},
-                          {"sSpeedButton1", "支出分类", Sub::ExpenseCategories},
-                          {"sSpeedButton3", "其它设置", Sub::Settings}};
+    const Item items[] = {{"sSpeedButton6", "家庭成员", Sub::Members, "system-members"},
+                          {"sSpeedButton2", "收入分类", Sub::IncomeCategories, "system-income"},
+                          {"sSpeedButton1", "支出分类", Sub::ExpenseCategories, "system-expense"},
+                          {"sSpeedButton3", "其它设置", Sub::Settings, "system-settings"}};
     auto* column = new QVBoxLayout(sPanel3_);
     column->setContentsMargins(0, 10, 0, 10);
     column->setSpacing(2);
-    int kind = 0;
     for (const Item& item : items) {
         auto* b = new QToolButton(sPanel3_);
         b->setObjectName(QLatin1String(item.name));
@@ -118,7 +47,7 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         b->setToolTip(QString::fromUtf8(item.label));
         b->setCheckable(true);
         b->setFixedSize(49, 49);
-        b->setIcon(drawIcon(kind++));
+        b->setIcon(ui::svgIcon(QLatin1String(item.picture)));
         b->setIconSize(QSize(40, 40));
         b->setCursor(Qt::PointingHandCursor);
         buttons_->addButton(b);

@@ -1,29 +1,17 @@
 #include "categoryfield.h"
 
+#include "ui/svgpicture.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 
 namespace bookkeeping {
 
 namespace {
-QIcon dropIcon() {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2E, 0x7D, 0x6B));
-    const QPointF arrow[] = {{3.5, 6}, {12.5, 6}, {8, 11}};
-    p.drawPolygon(arrow, 3);
-    return QIcon(pm);
-}
-
 bool movesFocus(const QKeyEvent* k) {
     return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
 }
@@ -34,7 +22,7 @@ CategoryField::CategoryField(QWidget* parent) : QLineEdit(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    QAction* drop = addAction(dropIcon(), QLineEdit::TrailingPosition);
+    QAction* drop = addAction(ui::svgIcon(QStringLiteral("drop-down")), QLineEdit::TrailingPosition);
     drop->setObjectName(QStringLiteral("pickerAction"));
     drop->setText(QStringLiteral("选择分类"));
     drop->setToolTip(QStringLiteral("选择分类"));

@@ -8,12 +8,11 @@
 #include "ui/guard.h"
 #include "ui/listkeys.h"
 #include "ui/messages.h"
+#include "ui/svgpicture.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -36,53 +35,17 @@ store::EntryKind kindFromContext(const ui::AppContext& ctx) {
     return *kind;
 }
 
-// The small pictures of the row buttons, drawn in code: a pencil, a green down arrow, a red cross.
-QIcon actionIcon(TF_srfl::Action action) {
-    QPixmap pm(28, 28);
-    pm.setDevicePixelRatio(2.0);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    switch (action) {
-    case TF_srfl::Action::Rename: {
-        p.translate(7, 7);
-        p.rotate(45);
-        p.setPen(QPen(QColor(0x8A, 0x5A, 0x1E), 0.8));
-        p.setBrush(QColor(0xF2, 0xA5, 0x41));
-        p.drawRect(QRectF(-1.8, -6, 3.6, 8.5)); // body
-        p.setBrush(QColor(0xE8, 0x8E, 0x9A));
-        p.drawRect(QRectF(-1.8, -7.5, 3.6, 1.5)); // eraser
-        QPainterPath tip;
-        tip.moveTo(-1.8, 2.5);
-        tip.lineTo(1.8, 2.5);
-        tip.lineTo(0, 6.5);
-        tip.closeSubpath();
-        p.setBrush(QColor(0xF6, 0xDE, 0xB5));
-        p.drawPath(tip);
-        break;
-    }
-    case TF_srfl::Action::Move: {
-        QPainterPath arrow;
-        arrow.moveTo(5, 1.5);
-        arrow.lineTo(9, 1.5);
-        arrow.lineTo(9, 7);
-        arrow.lineTo(12, 7);
-        arrow.lineTo(7, 12.5);
-        arrow.lineTo(2, 7);
-        arrow.lineTo(5, 7);
-        arrow.closeSubpath();
-        p.setPen(QPen(QColor(0x1E, 0x6B, 0x37), 0.8));
-        p.setBrush(QColor(0x3C, 0xB0, 0x5D));
-        p.drawPath(arrow);
-        break;
-    }
+// The row buttons' pictures: a pencil, a green down arrow, a red cross.
+QIcon actionIcon(TF_srfl::Action a) {
+    switch (a) {
+    case TF_srfl::Action::Rename:
+        return ui::svgIcon(QStringLiteral("row-rename"));
+    case TF_srfl::Action::Move:
+        return ui::svgIcon(QStringLiteral("row-move"));
     case TF_srfl::Action::Delete:
-        p.setPen(QPen(QColor(0xD9, 0x30, 0x2B), 2.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(3, 3), QPointF(11, 11));
-        p.drawLine(QPointF(11, 3), QPointF(3, 11));
-        break;
+        return ui::svgIcon(QStringLiteral("row-delete"));
     }
-    return QIcon(pm);
+    return {};
 }
 
 QString actionText(TF_srfl::Action a) {

@@ -1,7 +1,5 @@
 #include "figurepanel.h"
 
-#include "artwork.h"
-
 #include "ui/skin.h"
 
 #include <QFontMetrics>
@@ -75,10 +73,10 @@ void FigurePanel::paintEvent(QPaintEvent* e) {
     p.fillPath(band.intersected(clip), g);
     p.fillRect(QRectF(12, 10, 4, HeadingHeight - 20), QColor::fromRgb(ui::skin::Accent));
     p.setPen(QColor::fromRgb(ui::skin::PrimaryDark));
-    p.setFont(art::font(14, true));
+    p.setFont(ui::skin::font(14, true));
     p.drawText(QRectF(22, 0, width() - 60, HeadingHeight), Qt::AlignVCenter | Qt::AlignLeft, heading_);
 
-    p.setFont(art::font(13));
+    p.setFont(ui::skin::font(13));
     for (const Row& row : rows_) {
         const QRect c = captionRect(row);
         p.setPen(QColor(0xEE, 0xF3, 0xF1));

@@ -1,8 +1,7 @@
 #include "homechart.h"
 
-#include "artwork.h"
-
 #include "ui/emptynotice.h"
+#include "ui/skin.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -44,12 +43,12 @@ QValueAxis* valueAxis(double top, double room = 0.13) {
     axis->setRange(0, top > 0 ? top / (1.0 - std::clamp(room, 0.13, 0.8)) : 1);
     axis->applyNiceNumbers();
     axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->setLabelsFont(art::font(10));
+    axis->setLabelsFont(ui::skin::font(10));
     axis->setGridLineColor(QColor(0xE6, 0xEE, 0xEB));
     return axis;
 }
 
-int textWidth(const QString& text) { return QFontMetrics(art::font(10)).horizontalAdvance(text); }
+int textWidth(const QString& text) { return QFontMetrics(ui::skin::font(10)).horizontalAdvance(text); }
 
 int widest(const QStringList& texts) {
     int w = 0;
@@ -62,7 +61,7 @@ int widest(const QStringList& texts) {
 QBarCategoryAxis* categoryAxis(const QStringList& labels, int plotWidth) {
     auto* axis = new QBarCategoryAxis;
     axis->append(labels);
-    axis->setLabelsFont(art::font(10));
+    axis->setLabelsFont(ui::skin::font(10));
     axis->setGridLineVisible(false);
     const int slot = plotWidth / std::max<qsizetype>(1, labels.size());
     if (widest(labels) + 6 > slot)
@@ -77,7 +76,7 @@ double placeBarLabels(QAbstractBarSeries* series, const QStringList& values, int
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     const int w = widest(values);
     if (w + 4 <= slot)
-        return double(QFontMetrics(art::font(10)).height() + 6) / std::max(1, plotHeight);
+        return double(QFontMetrics(ui::skin::font(10)).height() + 6) / std::max(1, plotHeight);
     series->setLabelsAngle(-90);
     return double(w + 10) / std::max(1, plotHeight);
 }
@@ -99,7 +98,7 @@ HomeChart::HomeChart(QWidget* parent)
     c->setMargins(QMargins(4, 4, 4, 4));
     note_->setObjectName(QStringLiteral("chartNote"));
     note_->setWordWrap(true);
-    note_->setFont(art::font(10));
+    note_->setFont(ui::skin::font(10));
     note_->setStyleSheet(QStringLiteral("color: #5E6B67; background: transparent;"));
     note_->hide();
 }
@@ -155,7 +154,7 @@ void HomeChart::showPie(const QList<home::ChartPoint>& points) {
         slice->setColor(colourOf(series->count() - 1));
         slice->setBorderColor(Qt::white);
         slice->setLabelVisible(true);
-        slice->setLabelFont(art::font(10));
+        slice->setLabelFont(ui::skin::font(10));
         slice->setLabelColor(QColor(0x26, 0x33, 0x2F));
     }
     chart()->addSeries(series);
@@ -184,7 +183,7 @@ void HomeChart::showBars(const QList<home::ChartPoint>& points) {
         set->setColor(colourOf(i));
         set->setBorderColor(colourOf(i));
         set->setLabelColor(QColor(0xC0, 0x39, 0x2B));
-        set->setLabelFont(art::font(10));
+        set->setLabelFont(ui::skin::font(10));
         series->append(set);
     }
     series->setBarWidth(0.6);
@@ -225,7 +224,7 @@ void HomeChart::showMembers(const QList<home::MemberSums>& members) {
     for (QBarSet* set : {income, expense}) {
         set->setBorderColor(set->color());
         set->setLabelColor(QColor(0x26, 0x33, 0x2F));
-        set->setLabelFont(art::font(10));
+        set->setLabelFont(ui::skin::font(10));
     }
     series->append(income);
     series->append(expense);
@@ -243,7 +242,7 @@ void HomeChart::showMembers(const QList<home::MemberSums>& members) {
     series->attachAxis(x);
     series->attachAxis(y);
     // two colours need their names
-    chart()->legend()->setFont(art::font(11));
+    chart()->legend()->setFont(ui::skin::font(11));
     chart()->legend()->setAlignment(Qt::AlignTop);
     chart()->legend()->show();
 }
@@ -257,7 +256,7 @@ void HomeChart::showLine(const QList<home::ChartPoint>& points) {
     series->setMarkerSize(6);
     auto* x = new QCategoryAxis;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    x->setLabelsFont(art::font(10));
+    x->setLabelsFont(ui::skin::font(10));
     x->setGridLineVisible(false);
     double top = 0;
     // as many dates as fit side by side; each date's category spans the steps up to it
@@ -310,7 +309,7 @@ void HomeChart::showLine(const QList<home::ChartPoint>& points) {
         mark->setPointLabelsFormat(points[i].value.toPlain());
         mark->setPointLabelsVisible(true);
         mark->setPointLabelsClipping(false);
-        mark->setPointLabelsFont(art::font(10));
+        mark->setPointLabelsFont(ui::skin::font(10));
         mark->setPointLabelsColor(QColor(0xC0, 0x39, 0x2B));
         chart()->addSeries(mark);
         mark->attachAxis(x);

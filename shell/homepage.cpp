@@ -3,7 +3,7 @@
 #include "figurepanel.h"
 #include "homechart.h"
 #include "homedata.h"
-#include "homepictures.h"
+#include "windowpictures.h"
 #include "picturebutton.h"
 
 #include "store/amountlimit.h"
@@ -56,12 +56,12 @@ TF_zhuye::TF_zhuye(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, parent)
 }
 
 namespace {
-QToolButton* smallButton(const QString& name, const QString& caption, const QPixmap& icon, QWidget* parent) {
+QToolButton* smallButton(const QString& name, const QString& caption, const QIcon& icon, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setAccessibleName(caption);
     b->setToolTip(caption);
-    b->setIcon(QIcon(icon));
+    b->setIcon(icon);
     b->setIconSize(QSize(16, 16));
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
@@ -79,9 +79,9 @@ void TF_zhuye::buildChartPanel() {
     chartTitle_->setProperty("role", QStringLiteral("chartTitle"));
     chart_ = new HomeChart(sPanel2_);
     sSpeedButton1_ =
-        smallButton(QStringLiteral("sSpeedButton1"), QStringLiteral("图表设置"), homepics::settingsIcon(), sPanel2_);
+        smallButton(QStringLiteral("sSpeedButton1"), QStringLiteral("图表设置"), pictures::chartSettings(), sPanel2_);
     sSpeedButton3_ =
-        smallButton(QStringLiteral("sSpeedButton3"), QStringLiteral("放大图表"), homepics::widenIcon(false), sPanel2_);
+        smallButton(QStringLiteral("sSpeedButton3"), QStringLiteral("放大图表"), pictures::chartWidth(false), sPanel2_);
     sSpeedButton3_->setProperty("imageIndex", 0);
     connect(sSpeedButton1_, &QToolButton::clicked, this, [this] {
         ui::guard(this, [&] {
@@ -115,7 +115,7 @@ void TF_zhuye::buildFigures() {
     sLabel12_->setAlignment(Qt::AlignCenter);
     sLabel12_->setGeometry(96, 8, 48, 19);
     sSpeedButton2_ =
-        smallButton(QStringLiteral("sSpeedButton2"), QStringLiteral("选择统计时段"), homepics::periodIcon(), sPanel4_);
+        smallButton(QStringLiteral("sSpeedButton2"), QStringLiteral("选择统计时段"), pictures::period(), sPanel4_);
     connect(sSpeedButton2_, &QToolButton::clicked, this, [this] {
         ui::guard(this, [&] {
             sPanel7_->show();
@@ -214,7 +214,7 @@ void TF_zhuye::relayout() {
 
 void TF_zhuye::setWideButton(bool wide) {
     sSpeedButton3_->setProperty("imageIndex", wide ? 1 : 0);
-    sSpeedButton3_->setIcon(QIcon(homepics::widenIcon(wide)));
+    sSpeedButton3_->setIcon(pictures::chartWidth(wide));
     sSpeedButton3_->setAccessibleName(wide ? QStringLiteral("还原图表") : QStringLiteral("放大图表"));
     sSpeedButton3_->setToolTip(sSpeedButton3_->accessibleName());
 }

@@ -1,7 +1,7 @@
 #include "login.h"
 #include "picturebutton.h"
 #include "passwordstore.h"
-#include "svgpicture.h"
+#include "windowpictures.h"
 
 #include "store/database.h"
 #include "store/password.h"
@@ -41,7 +41,7 @@ TF_login::TF_login(store::Database& db, PasswordStore& passwords, QWidget* paren
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setGeometry(0, 0, 471, 265);
-    image1_->setPixmap(svgPicture(QStringLiteral("login"), QSize(471, 265), devicePixelRatioF()));
+    image1_->setPixmap(pictures::login(devicePixelRatioF()));
     image1_->installEventFilter(this);
 
     sComboBox1_ = new QComboBox(this);

@@ -1,7 +1,7 @@
 #include "welcomepage.h"
 
-#include "homepictures.h"
 #include "picturebutton.h"
+#include "windowpictures.h"
 
 #include "store/appsettings.h"
 #include "ui/guard.h"
@@ -34,8 +34,8 @@ void TF_welcom::pageShown() {
     const int hostHeight = parentWidget() ? parentWidget()->height() : height();
     sPanel1_->setGeometry(5, 5, width() - 10, hostHeight - 10);
     image1_->setGeometry(0, 0, sPanel1_->width(), sPanel1_->height());
-    if (image1_->pixmap().size() != image1_->size())
-        image1_->setPixmap(homepics::welcomePicture(image1_->size()));
+    if (image1_->pixmap().deviceIndependentSize() != QSizeF(image1_->size()))
+        image1_->setPixmap(pictures::welcome(image1_->size(), devicePixelRatioF()));
     image2_->move(sPanel1_->width() - 250, sPanel1_->y() + 290);
     image2_->raise();
 }

@@ -1,7 +1,15 @@
 #include "windowpictures.h"
-#include "svgpicture.h"
+
+#include "ui/svgpicture.h"
 
 namespace shell::pictures {
+
+using ui::svgIcon;
+using ui::svgPicture;
+
+QPixmap login(qreal dpr) {
+    return svgPicture(QStringLiteral("login"), QSize(471, 265), dpr);
+}
 
 QPixmap header(QSize size, qreal dpr) {
     return svgPicture(QStringLiteral("header"), size, dpr);
@@ -25,6 +33,22 @@ QPixmap titleButtons(int state, qreal dpr) {
 
 QIcon subNavIcon(const char* name) {
     return svgIcon(QStringLiteral("sub-%1").arg(QLatin1String(name)));
+}
+
+QIcon chartSettings() {
+    return svgIcon(QStringLiteral("chart-settings"));
+}
+
+QIcon chartWidth(bool wide) {
+    return svgIcon(wide ? QStringLiteral("chart-narrow") : QStringLiteral("chart-widen"));
+}
+
+QIcon period() {
+    return svgIcon(QStringLiteral("period"));
+}
+
+QPixmap welcome(QSize size, qreal dpr) {
+    return svgPicture(QStringLiteral("welcome"), size, dpr);
 }
 
 } // namespace shell::pictures

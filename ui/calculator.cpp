@@ -1,13 +1,12 @@
 #include "calculator.h"
 #include "messages.h"
 #include "accessibility.h"
+#include "svgpicture.h"
 
 #include <QGridLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace ui {
@@ -82,18 +81,7 @@ void Calculator::showEvent(QShowEvent* e) {
 }
 
 QIcon Calculator::icon() {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0x2E, 0x6B, 0x5E));
-    p.setBrush(QColor(0xE6, 0xF2, 0xEE));
-    p.drawRoundedRect(QRectF(2.5, 0.5, 11, 15), 2, 2);
-    p.fillRect(QRectF(4.5, 2.5, 7, 3), QColor(0x2E, 0x6B, 0x5E));
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            p.fillRect(QRectF(4.5 + c * 2.5, 7 + r * 2.6, 1.6, 1.6), QColor(0x2E, 0x6B, 0x5E));
-    return QIcon(pm);
+    return svgIcon(QStringLiteral("calculator"));
 }
 
 QString Calculator::displayText() const { return display_->text(); }

@@ -11,12 +11,18 @@ static void initSkinResources() {
 
 namespace ui {
 
+QFont skin::font(int pixelSize, bool bold) {
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
 void applySkin(QApplication& app) {
     initSkinResources();
     // WenQuanYi Micro Hei has Chinese shapes whatever the locale; Noto CJK falls back to Japanese
     // ones under LANG=C.
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(12);
+    QFont font = skin::font(12);
     font.setStyleStrategy(QFont::PreferAntialias);
     app.setFont(font);
     app.setStyle(QStringLiteral("Fusion"));

@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QFont;
 
 namespace ui {
 
@@ -16,6 +17,9 @@ inline constexpr unsigned Background = 0xF4F7F6;
 inline constexpr unsigned Line = 0xC9DDD7;
 inline constexpr unsigned Income = 0xD9534F;      // red: income in Chinese convention
 inline constexpr unsigned Expense = 0x3C9D5D;     // green
+
+// The program's font at a pixel size, for text drawn in code and in charts.
+QFont font(int pixelSize, bool bold = false);
 } // namespace skin
 
 } // namespace ui

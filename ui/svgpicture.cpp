@@ -4,9 +4,11 @@
 #include <QSvgRenderer>
 
 // The resources live in a static library: register them before the first use.
-static void initPictures() { Q_INIT_RESOURCE(pictures); }
+static void initPictures() {
+    Q_INIT_RESOURCE(pictures);
+}
 
-namespace shell {
+namespace ui {
 
 namespace {
 QString resource(const QString& name) {
@@ -30,4 +32,4 @@ QIcon svgIcon(const QString& name) {
     return QIcon(resource(name));
 }
 
-} // namespace shell
+} // namespace ui
