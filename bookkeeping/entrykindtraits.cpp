@@ -1,18 +1,12 @@
 #include "entrykindtraits.h"
 #include "entrydialog.h"
 
-#include "categories/categoryadddialog.h"
-
 namespace bookkeeping {
 
 namespace {
 template <typename Dialog>
 EntryDialog* makeEntry(ui::AppContext& ctx, const QString& id, const QString& categoryName, QWidget* parent) {
     return new Dialog(ctx, id, categoryName, parent);
-}
-
-template <typename Dialog> QDialog* makeAdd(ui::AppContext& ctx, QWidget* parent) {
-    return new Dialog(ctx, parent);
 }
 
 const EntryKindTraits Income{store::EntryKind::Income,
@@ -24,8 +18,7 @@ const EntryKindTraits Income{store::EntryKind::Income,
                              "收款人",
                              "最近30天收入变动情况",
                              {21, 50, 79, 51, 57, 73, 145},
-                             &makeEntry<Tf_shouru_dialog>,
-                             &makeAdd<categories::TF_sr_class>};
+                             &makeEntry<Tf_shouru_dialog>};
 
 const EntryKindTraits Expense{store::EntryKind::Expense,
                               "Tf_zhichu_dialog",
@@ -36,8 +29,7 @@ const EntryKindTraits Expense{store::EntryKind::Expense,
                               "付款人",
                               "最近30天支出变动情况",
                               {21, 50, 78, 53, 56, 75, 145},
-                              &makeEntry<Tf_zhichu_dialog>,
-                              &makeAdd<categories::TF_zc_class>};
+                              &makeEntry<Tf_zhichu_dialog>};
 } // namespace
 
 const EntryKindTraits& traitsOf(store::EntryKind kind) {
