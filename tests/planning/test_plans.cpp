@@ -87,7 +87,7 @@ private slots:
             std::unique_ptr<QWidget> page(
                 registry.create(QString::fromLatin1(name), w.ctx, nullptr, EntryKind::Expense));
             QVERIFY(page);
-            QCOMPARE(page->metaObject()->className(), name);
+            QCOMPARE(page->objectName(), QLatin1String(name));
         }
     }
 
