@@ -17,6 +17,7 @@ struct EntryKindInfo {
     const char* plans;              // s_jihua_s / s_jihua_z
     const char* memberSumColumn;    // the kind's column in the work table s_renls
     const char* caption;            // "收入" / "支出"
+    const char* memberCaption;      // what the member of an entry is called: payee or payer
     const char* categoriesCaption;  // the system page's button of the kind's categories
     const char* plansCaption;       // the plan page's name in the sub-navigation and in exports
     const char* addCategoryDialog;  // class name of the add-category dialog
@@ -30,6 +31,7 @@ inline constexpr EntryKindInfo IncomeInfo{
     .plans = "s_jihua_s",
     .memberSumColumn = "s_s",
     .caption = "收入",
+    .memberCaption = "收款人",
     .categoriesCaption = "收入分类",
     .plansCaption = "收入计划",
     .addCategoryDialog = "TF_sr_class",
@@ -43,6 +45,7 @@ inline constexpr EntryKindInfo ExpenseInfo{
     .plans = "s_jihua_z",
     .memberSumColumn = "s_z",
     .caption = "支出",
+    .memberCaption = "付款人",
     .categoriesCaption = "支出分类",
     .plansCaption = "支出计划",
     .addCategoryDialog = "TF_zc_class",
