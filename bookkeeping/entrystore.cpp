@@ -8,10 +8,10 @@ namespace bookkeeping {
 
 namespace {
 QString entries(EntryKind kind) {
-    return QLatin1String(store::tablesOf(kind).entries);
+    return QLatin1String(store::infoOf(kind).entries);
 }
 QString view(EntryKind kind) {
-    return QLatin1String(store::tablesOf(kind).view);
+    return QLatin1String(store::infoOf(kind).view);
 }
 
 // LIKE folds the case of Latin letters only: a keyword without them is found as typed by instr(),
@@ -35,7 +35,7 @@ bool hasLatinLetter(const QString& keyword) {
 // Reads columns of `e`, the entry table or its view; :kw is the LIKE pattern, :plain the keyword
 // as typed, :kwstart the pattern of its first character.
 QString keywordCondition(EntryKind kind, const QString& keyword) {
-    const QString categories = QLatin1String(store::tablesOf(kind).categories);
+    const QString categories = QLatin1String(store::infoOf(kind).categories);
     const QString combinations = QStringLiteral("%1 c, s_user u, s_zhanghu a").arg(categories);
     const QString names = QStringLiteral("(a.z_name || u.s_name || c.f_name)");
     auto entryAmong = [&](const QString& condition) {

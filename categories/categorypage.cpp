@@ -17,23 +17,12 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include <stdexcept>
-
 namespace categories {
 
 namespace {
 
 constexpr int ActionColumn = 2;
 const char* const DeleteCaption = "栎栎软件删除提示";
-
-// The kind named by the two table names; only our own pairs are accepted.
-store::EntryKind kindFromContext(const ui::AppContext& ctx) {
-    const auto kind = store::kindOfCategoryTable(ctx.categoryTableName);
-    if (!kind || ctx.entryTableName.compare(QLatin1String(store::tablesOf(*kind).entries), Qt::CaseInsensitive) != 0)
-        throw std::invalid_argument(
-            QStringLiteral("未知的分类表：%1 / %2").arg(ctx.categoryTableName, ctx.entryTableName).toStdString());
-    return *kind;
-}
 
 // The row buttons' pictures: a pencil, a green down arrow, a red cross.
 QIcon actionIcon(TF_srfl::Action a) {
@@ -123,8 +112,8 @@ ui::DataGrid* makeGrid(QWidget* parent, const QString& name, const QString& titl
 
 } // namespace
 
-TF_srfl::TF_srfl(ui::AppContext& ctx, QWidget* parent)
-    : Page(ctx, parent), kind_(kindFromContext(ctx)), sSpeedButton1_(new QPushButton(QStringLiteral("新增分类"), this)),
+TF_srfl::TF_srfl(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent)
+    : Page(ctx, parent), kind_(kind), sSpeedButton1_(new QPushButton(QStringLiteral("新增分类"), this)),
       DBGridEh1_(makeGrid(this, QStringLiteral("DBGridEh1"), QStringLiteral("大类名称"), 130, 104)),
       DBGridEh2_(makeGrid(this, QStringLiteral("DBGridEh2"), QStringLiteral("小类名称"), 160, 154)) {
     setObjectName(QStringLiteral("TF_srfl"));
@@ -174,11 +163,8 @@ void TF_srfl::loadSubCategories() {
 }
 
 void TF_srfl::sSpeedButton1Click() {
-    if (kind_ == store::EntryKind::Income) {
-        TF_sr_class dialog(ctx(), this);
-        dialog.exec();
-    } else {
-        TF_zc_class dialog(ctx(), this);
+    {
+        CategoryAddDialog dialog(ctx(), kind_, this);
         dialog.exec();
     }
     loadTopLevel();
@@ -191,7 +177,7 @@ void TF_srfl::topLevelAction(Action action) {
     const qint64 id = DBGridEh1_->model()->integer(row, QStringLiteral("id"));
     if (action == Action::Rename) {
         {
-            Tf_fledit_dialog dialog(ctx(), id, DBGridEh1_->model()->text(row, QStringLiteral("f_name")), this);
+            Tf_fledit_dialog dialog(ctx(), kind_, id, DBGridEh1_->model()->text(row, QStringLiteral("f_name")), this);
             dialog.exec();
         }
         loadTopLevel();
@@ -216,14 +202,14 @@ void TF_srfl::subCategoryAction(Action action) {
     const QString name = m->text(row, QStringLiteral("f_name"));
     switch (action) {
     case Action::Rename: {
-        Tf_fledit_dialog dialog(ctx(), id, name, this);
+        Tf_fledit_dialog dialog(ctx(), kind_, id, name, this);
         dialog.exec();
         break;
     }
     case Action::Move: {
         const int top = DBGridEh1_->currentRow();
         const QString parentName = top < 0 ? QString() : DBGridEh1_->model()->text(top, QStringLiteral("f_name"));
-        Tf_flmove_dialog dialog(ctx(), id, name, parentName, this);
+        Tf_flmove_dialog dialog(ctx(), kind_, id, name, parentName, this);
         dialog.exec();
         break;
     }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+namespace planning {
+
 namespace {
 
 constexpr int FirstYear = 2009;
@@ -78,7 +80,7 @@ void TF_ysgl::runQuery() {
     SpinEdit2->interpretText();
     SpinEdit1->interpretText();
     DBGridEh1->clear();
-    DBGridEh1->setQuery(planning::budgetList(db(), SpinEdit2->value(), SpinEdit1->value()));
+    DBGridEh1->setQuery(budgetList(db(), SpinEdit2->value(), SpinEdit1->value()));
 }
 
 void TF_ysgl::editBudget(int row) {
@@ -95,3 +97,5 @@ void TF_ysgl::editBudget(int row) {
         runQuery();
     });
 }
+
+} // namespace planning

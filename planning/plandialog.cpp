@@ -6,7 +6,9 @@
 
 #include <QLineEdit>
 
-Tf_jh_shou_dialog::Tf_jh_shou_dialog(QWidget* parent, store::Database& db, planning::PlanKind kind)
+namespace planning {
+
+Tf_jh_shou_dialog::Tf_jh_shou_dialog(QWidget* parent, store::Database& db, EntryKind kind)
     : ui::RecordDialog(parent, QStringLiteral("收入计划管理")), db_(db), kind_(kind) {
     setObjectName(QStringLiteral("Tf_jh_shou_dialog"));
 
@@ -27,7 +29,7 @@ Tf_jh_shou_dialog::Tf_jh_shou_dialog(QWidget* parent, store::Database& db, plann
     addRow(QStringLiteral("备  注："), sEdit2);
 }
 
-void Tf_jh_shou_dialog::setEditingPlan(const planning::Plan& plan) {
+void Tf_jh_shou_dialog::setEditingPlan(const Plan& plan) {
     EditingPlanId = plan.id;
     sEdit1->setText(plan.name);
     sEdit2->setText(plan.note);
@@ -56,8 +58,8 @@ bool Tf_jh_shou_dialog::validate() {
     return true;
 }
 
-planning::Plan Tf_jh_shou_dialog::fields() const {
-    planning::Plan p;
+Plan Tf_jh_shou_dialog::fields() const {
+    Plan p;
     p.id = EditingPlanId;
     p.name = sEdit1->text();
     p.note = sEdit2->text();
@@ -68,11 +70,11 @@ planning::Plan Tf_jh_shou_dialog::fields() const {
 }
 
 void Tf_jh_shou_dialog::write() {
-    const planning::Plan p = fields();
+    const Plan p = fields();
     if (EditingPlanId != 0)
-        planning::updatePlan(db_, kind_, p);
+        updatePlan(db_, kind_, p);
     else
-        planning::insertPlan(db_, kind_, p);
+        insertPlan(db_, kind_, p);
 }
 
 void Tf_jh_shou_dialog::afterSaved() {
@@ -85,3 +87,5 @@ void Tf_jh_shou_dialog::afterSaved() {
 QString Tf_jh_shou_dialog::savedMessage() const {
     return QStringLiteral("保存成功");
 }
+
+} // namespace planning

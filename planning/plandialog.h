@@ -13,15 +13,17 @@ class AmountField;
 class DateField;
 } // namespace ui
 
+namespace planning {
+
 // The plan dialog: adds a plan of the page's kind, or edits the plan handed over; after a
 // successful save it is a new-plan dialog.
 class Tf_jh_shou_dialog : public ui::RecordDialog {
     Q_OBJECT
 public:
-    Tf_jh_shou_dialog(QWidget* parent, store::Database& db, planning::PlanKind kind);
+    Tf_jh_shou_dialog(QWidget* parent, store::Database& db, EntryKind kind);
 
     // The hand-over from the page: the plan to edit (EditingPlanId) with its five values.
-    void setEditingPlan(const planning::Plan& plan);
+    void setEditingPlan(const Plan& plan);
     qint64 editingPlanId() const { return EditingPlanId; }
 
 protected:
@@ -31,10 +33,10 @@ protected:
     QString savedMessage() const override;
 
 private:
-    planning::Plan fields() const;
+    Plan fields() const;
 
     store::Database& db_;
-    planning::PlanKind kind_;
+    EntryKind kind_;
     qint64 EditingPlanId = 0; // 0: the next save adds a plan
     QLineEdit* sEdit1;        // name
     ui::DateField* sDate1;    // start
@@ -42,3 +44,5 @@ private:
     ui::AmountField* sCalcEdit1;
     QLineEdit* sEdit2; // note
 };
+
+} // namespace planning

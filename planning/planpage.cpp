@@ -10,10 +10,10 @@
 
 #include <QPushButton>
 #include <QTableView>
-#include <stdexcept>
 
-TF_jh_shou::TF_jh_shou(ui::AppContext& ctx, QWidget* parent)
-    : ui::Page(ctx, parent), kind_(planning::planKindFromTable(ctx.planTableName)), tableName_(ctx.planTableName) {
+namespace planning {
+
+TF_jh_shou::TF_jh_shou(ui::AppContext& ctx, EntryKind kind, QWidget* parent) : ui::Page(ctx, parent), kind_(kind) {
     setObjectName(QStringLiteral("TF_jh_shou"));
     sPanel4 = new ui::SearchBar(this);
 
@@ -42,12 +42,6 @@ TF_jh_shou::TF_jh_shou(ui::AppContext& ctx, QWidget* parent)
     sPanel4->bindKeys(this, DBGridEh1);
 }
 
-planning::PlanKind TF_jh_shou::kind() const {
-    if (!kind_)
-        throw std::runtime_error(QStringLiteral("未知的计划表：%1").arg(tableName_).toStdString());
-    return *kind_;
-}
-
 void TF_jh_shou::pageShown() {
     const QDate today = store::Clock::today();
     sPanel4->setRange(QDate(today.year(), 1, 1), today);
@@ -60,10 +54,10 @@ void TF_jh_shou::relayout() {
 
 void TF_jh_shou::search() {
     DBGridEh1->clear();
-    DBGridEh1->setQuery(planning::planList(db(), kind(), sPanel4->start(), sPanel4->end(), sPanel4->keyword()));
+    DBGridEh1->setQuery(planList(db(), kind(), sPanel4->start(), sPanel4->end(), sPanel4->keyword()));
 }
 
-void TF_jh_shou::openDialog(const std::optional<planning::Plan>& editing) {
+void TF_jh_shou::openDialog(const std::optional<Plan>& editing) {
     ui::guard(this, [&] {
         {
             Tf_jh_shou_dialog dialog(this, db(), kind());
@@ -84,7 +78,7 @@ void TF_jh_shou::editPlan() {
     if (row < 0)
         return;
     const ui::QueryModel* m = DBGridEh1->model();
-    planning::Plan plan;
+    Plan plan;
     plan.id = m->integer(row, QStringLiteral("id"));
     plan.name = m->text(row, QStringLiteral("j_name"));
     plan.note = m->text(row, QStringLiteral("j_other"));
@@ -102,7 +96,9 @@ void TF_jh_shou::deleteCurrent() {
         const qint64 id = DBGridEh1->model()->integer(row, QStringLiteral("id"));
         if (!ui::msg::confirmDelete(this))
             return;
-        planning::deletePlan(db(), kind(), id);
+        deletePlan(db(), kind(), id);
         search();
     });
 }
+
+} // namespace planning
