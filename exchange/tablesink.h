@@ -50,6 +50,12 @@ public:
     explicit ExportError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// Thrown when the user stops an export; an unfinished file is removed.
+class ExportCancelled : public ExportError {
+public:
+    ExportCancelled() : ExportError(QStringLiteral("导出已取消，没有写入文件。")) {}
+};
+
 // A sink for `path`: .xlsx (one workbook, a sheet per table; amounts as numbers with two decimals,
 // days as dates) or anything else as CSV in UTF-8 with a byte order mark. A CSV file holds one
 // table; further tables go to files named after the sheet beside it ("账目-支出.csv").
