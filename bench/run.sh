@@ -6,7 +6,7 @@
 # Usage: bench/run.sh [DATA_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_TYPE=Release BUILD_DIR=build-release scripts/build.sh bench-gen bench-run bench-program
+BUILD_TYPE=Release BUILD_DIR=build-release scripts/build.sh bench-gen bench-run bench-program bench-exchange
 data="${1:-build-release/bench-data}"
 mkdir -p "$data"
 for size in family stress; do

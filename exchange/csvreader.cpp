@@ -131,13 +131,4 @@ QChar guessDelimiter(const QString& text) {
     return best;
 }
 
-QString csvCell(const QString& text, QChar delimiter) {
-    if (!text.contains(delimiter) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 } // namespace exchange

@@ -31,7 +31,4 @@ QList<CsvRecord> readCsv(const QString& text, QChar delimiter, const Progress& p
 // The delimiter among , ; and tab that splits the most lines into the same number of cells.
 QChar guessDelimiter(const QString& text);
 
-// One cell as CSV writes it: quoted when it holds the delimiter, a quote or a line break.
-QString csvCell(const QString& text, QChar delimiter = QLatin1Char(','));
-
 } // namespace exchange

@@ -142,7 +142,7 @@ void PaymentBillReader::add(const CsvRecord& rec) {
                            .arg(broken.line)
                            .arg(broken.cells.size())
                            .arg(needed_);
-        bill_.lines << line;
+        bill_.lines << std::move(line);
     }
     shortLines_.clear();
 
@@ -189,7 +189,7 @@ void PaymentBillReader::add(const CsvRecord& rec) {
             line.problem = QStringLiteral("金额为 0");
         }
     }
-    bill_.lines << line;
+    bill_.lines << std::move(line);
 }
 
 Bill PaymentBillReader::finish() {
