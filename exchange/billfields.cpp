@@ -13,7 +13,39 @@ QString cleanCell(const QString& cell) {
     return t == QLatin1String("/") ? QString() : t;
 }
 
+namespace {
+
+// Digits of text[from, from + n) as a number; -1 unless all are ASCII digits.
+int digits(QStringView text, qsizetype from, qsizetype n) {
+    int v = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// What the payment apps write, "yyyy-MM-dd HH:mm:ss" or the day alone, read without a regular
+// expression: a bill has a hundred thousand of them. Nothing when the text is anything else.
+std::optional<QDate> plainDay(QStringView t) {
+    if ((t.size() != 10 && t.size() != 19) || t[4] != u'-' || t[7] != u'-')
+        return std::nullopt;
+    const int y = digits(t, 0, 4), m = digits(t, 5, 2), d = digits(t, 8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return std::nullopt;
+    if (t.size() == 19 && (t[10] != u' ' || t[13] != u':' || t[16] != u':' || digits(t, 11, 2) < 0 ||
+                           digits(t, 14, 2) < 0 || digits(t, 17, 2) < 0))
+        return std::nullopt;
+    return QDate(y, m, d);
+}
+
+} // namespace
+
 QDate parseDay(const QString& raw) {
+    if (const auto day = plainDay(QStringView(raw).trimmed()))
+        return *day;
     const QString text = raw.trimmed();
     static const QRegularExpression separated(
         QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})(?:[ T]+\d{1,2}:\d{1,2}(?::\d{1,2}(?:\.\d+)?)?)?$)"));

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <utility>
 
 namespace exchange {
 
@@ -18,10 +19,9 @@ ImportError unknownFile() {
 }
 } // namespace
 
-Bill readBillData(const QByteArray& data) {
+Bill readBillData(QByteArray data, const Progress& progress) {
     if (looksLikeZip(data)) {
-        QByteArray copy = data;
-        QBuffer buffer(&copy);
+        QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
         const QList<CsvRecord> rows = readXlsx(&buffer);
         const auto header = findPaymentHeader(rows);
@@ -32,16 +32,30 @@ Bill readBillData(const QByteArray& data) {
     }
     if (data.contains('\0'))
         throw unknownFile();
-    const QString text = decodeText(data);
+    const QString text = decodeText(std::exchange(data, QByteArray()));
     if (text.trimmed().isEmpty())
         throw ImportError(QStringLiteral("文件是空的。"));
     if (looksLikeQif(text))
         return readQif(text);
-    const QList<CsvRecord> commaRecords = readCsv(text, QLatin1Char(','));
-    if (const auto header = findPaymentHeader(commaRecords))
-        return readPaymentBill(commaRecords, *header);
+    {
+        // A payment-app bill is read in one pass, row by row, without a table of all its cells.
+        CsvScanner scan(text, QLatin1Char(','));
+        CsvRecord record;
+        for (int i = 0; i < PaymentPreambleLimit && scan.next(record); ++i) {
+            const auto layout = paymentLayoutOf(record.cells);
+            if (!layout)
+                continue;
+            PaymentBillReader reader(record.cells, *layout);
+            for (int rows = 0; scan.next(record); ++rows) {
+                reader.add(record);
+                if (rows % 1000 == 0)
+                    reportProgress(progress, scan.position(), scan.size());
+            }
+            return reader.finish();
+        }
+    }
     const QChar delimiter = guessDelimiter(text);
-    const QList<CsvRecord> records = delimiter == QLatin1Char(',') ? commaRecords : readCsv(text, delimiter);
+    const QList<CsvRecord> records = readCsv(text, delimiter, progress);
     bool table = false;
     for (const CsvRecord& r : records)
         table = table || r.cells.size() > 1;
@@ -50,11 +64,11 @@ Bill readBillData(const QByteArray& data) {
     return readGenericCsv(records);
 }
 
-Bill readBill(const QString& path) {
+Bill readBill(const QString& path, const Progress& progress) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw ImportError(QStringLiteral("无法打开文件“%1”：%2").arg(path, f.errorString()));
-    return readBillData(f.readAll());
+    return readBillData(f.readAll(), progress);
 }
 
 } // namespace exchange

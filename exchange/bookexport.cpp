@@ -133,7 +133,7 @@ std::optional<BookPart> bookPartFromName(const QString& name) {
 }
 
 qint64 exportBook(store::Database& db, BookPart part, const DayRange& range, TableSink& sink,
-                  const std::function<void(qint64)>& progress) {
+                  const Progress& progress) {
     if (part == BookPart::Accounts || part == BookPart::All)
         store::RecalcAccountBalances(db);
     const QString from = range.from.isValid() ? range.from.toString(Qt::ISODate) : QStringLiteral("0000-01-01");
@@ -171,8 +171,8 @@ qint64 exportBook(store::Database& db, BookPart part, const DayRange& range, Tab
                 }
             }
             sink.addRow(cells);
-            if (++rows % 5000 == 0 && progress)
-                progress(rows);
+            if (++rows % 5000 == 0 && progress && !progress(rows, 0))
+                throw ExportCancelled();
         }
     }
     return rows;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "progress.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -30,9 +32,10 @@ struct DayRange {
 };
 
 // Streams the tables of `part` into the sink row by row, each by one statement. Brings the account
-// balances up to date first when accounts are written. `progress(rows)` is told the rows written
-// so far every few thousand rows. Returns the number of rows written.
+// balances up to date first when accounts are written. `progress(rows, 0)` is told the rows written
+// so far every few thousand rows; when it returns false the export stops with ExportCancelled and
+// the sink is left unfinished. Returns the number of rows written.
 qint64 exportBook(store::Database& db, BookPart part, const DayRange& range, TableSink& sink,
-                  const std::function<void(qint64 rows)>& progress = {});
+                  const Progress& progress = {});
 
 } // namespace exchange

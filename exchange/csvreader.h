@@ -1,18 +1,34 @@
 #pragma once
 
 #include "bill.h"
+#include "progress.h"
 
 namespace exchange {
 
-// Splits text into records of cells. A cell in double quotes may hold the delimiter, line breaks
-// and doubled quotes; a byte order mark at the start is dropped. Throws ImportError naming the
-// line where a quoted cell never ends.
-QList<CsvRecord> readCsv(const QString& text, QChar delimiter);
+// Reads CSV text record by record, so that a long bill is never held twice as cells. A cell in
+// double quotes may hold the delimiter, line breaks and doubled quotes; a byte order mark at the
+// start is dropped. The text must outlive the scanner.
+class CsvScanner {
+public:
+    CsvScanner(QStringView text, QChar delimiter);
+    // The next record into `record`; false at the end. Throws ImportError naming the line where a
+    // quoted cell never ends.
+    bool next(CsvRecord& record);
+    // How far the scan has come, in characters of the text.
+    qsizetype position() const { return pos_; }
+    qsizetype size() const { return text_.size(); }
+
+private:
+    QStringView text_;
+    QChar delimiter_;
+    qsizetype pos_ = 0;
+    int line_ = 1;
+};
+
+// Every record of the text at once; `progress` is told the characters read every 1,000 records.
+QList<CsvRecord> readCsv(const QString& text, QChar delimiter, const Progress& progress = {});
 
 // The delimiter among , ; and tab that splits the most lines into the same number of cells.
 QChar guessDelimiter(const QString& text);
-
-// One cell as CSV writes it: quoted when it holds the delimiter, a quote or a line break.
-QString csvCell(const QString& text, QChar delimiter = QLatin1Char(','));
 
 } // namespace exchange

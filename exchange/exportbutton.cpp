@@ -3,6 +3,7 @@
 #include "bookexport.h"
 #include "filechooser.h"
 #include "gridexport.h"
+#include "progresswindow.h"
 #include "tablesink.h"
 
 #include "store/day.h"
@@ -66,9 +67,10 @@ void exportWholeBook(QWidget* page, ui::AppContext& ctx) {
         }
         qint64 rows = 0;
         {
-            BusyCursor busy;
+            ProgressWindow progress(page, QStringLiteral("正在导出全部账目…"));
             auto sink = openSink(path);
-            rows = exportBook(ctx.db, BookPart::All, {}, *sink);
+            rows = exportBook(ctx.db, BookPart::All, {}, *sink, progress.callback());
+            progress.setLabel(QStringLiteral("正在保存“%1”…").arg(path));
             sink->finish();
         }
         ui::msg::info(page, QStringLiteral("已导出全部账目（%1 行）到“%2”。").arg(rows).arg(path));

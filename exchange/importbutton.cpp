@@ -3,6 +3,7 @@
 #include "billreader.h"
 #include "filechooser.h"
 #include "previewdialog.h"
+#include "progresswindow.h"
 
 #include "ui/appcontext.h"
 #include "ui/guard.h"
@@ -13,17 +14,18 @@
 namespace exchange {
 
 void importBill(QWidget* page, ui::AppContext& ctx, const QString& member) {
-    std::optional<Bill> bill;
+    std::optional<ImportPreviewDialog> preview;
     ui::guard(page, [&] {
         const QString path = chooseFileToOpen(page, QStringLiteral("导入账单"),
                                               QStringLiteral("账单文件 (*.csv *.xlsx *.qif *.txt);;所有文件 (*)"));
-        if (!path.isEmpty())
-            bill = readBill(path);
+        if (path.isEmpty())
+            return;
+        ProgressWindow progress(page, QStringLiteral("正在读取账单…"));
+        Bill bill = readBill(path, progress.callback());
+        progress.setLabel(QStringLiteral("正在准备导入预览…"));
+        preview.emplace(ctx.db, std::move(bill), member, page, progress.callback());
     });
-    if (!bill)
-        return;
-    ImportPreviewDialog preview(ctx.db, std::move(*bill), member, page);
-    if (preview.exec() != QDialog::Accepted)
+    if (!preview || preview->exec() != QDialog::Accepted)
         return;
     if (auto* search = page->findChild<QPushButton*>(QStringLiteral("sSpeedButton6")))
         search->click();

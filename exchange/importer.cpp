@@ -80,6 +80,29 @@ qint64 unsortedCategory(store::Database& db, store::EntryKind kind) {
     return db.lastInsertId();
 }
 
+// An import touches the pages of the entry tables, their indexes and the imported keys again and
+// again. With SQLite's small default cache each page would be encrypted, written out, read back and
+// decrypted many times over; a cache that holds a large bill's pages does each once.
+class ImportCache {
+public:
+    explicit ImportCache(store::Database& db) : db_(db), old_(db.scalarInt(QStringLiteral("PRAGMA cache_size"))) {
+        db_.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(ImportCacheKiB));
+    }
+    ~ImportCache() {
+        try {
+            db_.execScript(QStringLiteral("PRAGMA cache_size = %1").arg(old_));
+        } catch (...) { // only the speed of later statements depends on it
+        }
+    }
+    ImportCache(const ImportCache&) = delete;
+    ImportCache& operator=(const ImportCache&) = delete;
+
+private:
+    static constexpr int ImportCacheKiB = 48 * 1024;
+    store::Database& db_;
+    qint64 old_;
+};
+
 } // namespace
 
 QString skipReasonTitle(SkipReason r) {
@@ -151,7 +174,7 @@ std::optional<qint64> accountForMethod(store::Database& db, const Bill& bill) {
     return std::nullopt;
 }
 
-ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName) {
+ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName, const Progress& progress) {
     ImportPlan plan;
     plan.source = bill.source;
     plan.incomeCategories = loadSubCategories(db, store::EntryKind::Income);
@@ -176,8 +199,14 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
         seen.emplace(db.prepare(QStringLiteral("SELECT 1 FROM x_import_seen WHERE x_source = :s AND x_ref = :r")));
     const QString key = sourceKey(bill.source);
     QSet<QString> inThisFile;
-    plan.lines.reserve(bill.lines.size());
-    for (const BillLine& b : bill.lines) {
+    // A bill names few categories of its own; each is looked up once.
+    QHash<QString, std::optional<qint64>> byHint[2];
+    const qsizetype total = bill.lines.size();
+    plan.lines.reserve(total);
+    for (qsizetype i = 0; i < total; ++i) {
+        if (i % 1000 == 0)
+            reportProgress(progress, i, total);
+        const BillLine& b = bill.lines[i];
         PlanLine p;
         p.bill = b;
         p.skip = reasonOf(b.state);
@@ -193,12 +222,17 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
                 p.skip = SkipReason::Duplicate;
             } else if (const auto byRule = matchRule(rules, b.kind, b.counterparty, b.note)) {
                 p.categoryId = *byRule;
-            } else if (const auto byName = plan.categoryByName(b.kind, b.categoryHint)) {
-                p.categoryId = *byName;
+            } else {
+                auto hint = byHint[int(b.kind)].constFind(b.categoryHint);
+                if (hint == byHint[int(b.kind)].constEnd())
+                    hint = byHint[int(b.kind)].insert(b.categoryHint, plan.categoryByName(b.kind, b.categoryHint));
+                if (*hint)
+                    p.categoryId = **hint;
             }
         }
         plan.lines << p;
     }
+    reportProgress(progress, total, total);
     return plan;
 }
 
@@ -230,7 +264,7 @@ QString summaryText(const ImportSummary& s) {
     return text + QStringLiteral("。");
 }
 
-ImportSummary runImport(store::Database& db, const ImportPlan& plan, const std::function<bool(int, int)>& progress) {
+ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progress& progress) {
     if (plan.accountId == 0)
         throw ImportError(QStringLiteral("请选择账户。"));
     if (plan.memberId == 0)
@@ -238,6 +272,7 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const std::
     const ImportSummary summary = summarize(plan);
     const int total = plan.lines.size();
 
+    ImportCache cache(db);
     store::Transaction tx(db);
     ensureExchangeTables(db);
     const QString key = sourceKey(plan.source);
@@ -252,8 +287,8 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const std::
     auto remember = db.prepare(QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when) "
                                               "VALUES (:s, :r, :t, :e, :w)"));
     for (int i = 0; i < total; ++i) {
-        if (progress && i % 500 == 0 && !progress(i, total))
-            throw ImportCancelled();
+        if (i % 500 == 0)
+            reportProgress(progress, i, total);
         const PlanLine& l = plan.lines[i];
         if (l.skip != SkipReason::None)
             continue;
@@ -284,8 +319,7 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const std::
             learnRule(db, l.bill.kind, l.bill.counterparty, l.bill.note, category);
     }
     store::RecalcAccountBalances(db);
-    if (progress && !progress(total, total))
-        throw ImportCancelled();
+    reportProgress(progress, total, total);
     tx.commit();
     return summary;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "bill.h"
+#include "progress.h"
 
 #include <QMap>
-#include <functional>
 
 namespace store {
 class Database;
@@ -56,8 +56,9 @@ struct ImportPlan {
 // 0, already imported before or twice in this file, unreadable), the rest with the sub-category of
 // a learned rule, of the source's own category when a sub-category has that name, or "待分类".
 // The account defaults to the one whose name matches the bill's payment method, else the first;
-// the member to `memberName`, else the first. Reads only.
-ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName = QString());
+// the member to `memberName`, else the first. Reads only; `progress` may cancel it.
+ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName = QString(),
+                      const Progress& progress = {});
 
 // The account whose name matches the payment method used most in the bill; none when no name does.
 std::optional<qint64> accountForMethod(store::Database& db, const Bill& bill);
@@ -71,16 +72,9 @@ ImportSummary summarize(const ImportPlan& plan);
 // "导入 12 行，跳过 5 行（不计收支 2 行，重复 3 行）。"
 QString summaryText(const ImportSummary& s);
 
-// Thrown when the user cancels; nothing has been written.
-class ImportCancelled : public ImportError {
-public:
-    ImportCancelled() : ImportError(QStringLiteral("导入已取消，数据库没有任何改动。")) {}
-};
-
 // Writes the plan as one transaction: the entries, the imported lines' keys, the learned rules and
 // one recomputation of the balances at the end. `progress(done, total)` is asked every few hundred
 // lines and cancels by returning false. A failure or a cancel leaves the database as it was.
-ImportSummary runImport(store::Database& db, const ImportPlan& plan,
-                        const std::function<bool(int done, int total)>& progress = {});
+ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progress& progress = {});
 
 } // namespace exchange

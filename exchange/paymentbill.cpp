@@ -89,105 +89,119 @@ bool isClosed(const QString& status) {
 
 } // namespace
 
-std::optional<HeaderAt> findPaymentHeader(const QList<CsvRecord>& records) {
-    // The preamble is a few dozen lines at most.
-    const int limit = std::min<int>(records.size(), 80);
-    for (int i = 0; i < limit; ++i)
-        for (const Layout& l : layouts())
-            if (matches(records[i].cells, l))
-                return HeaderAt{l.layout, i};
+std::optional<PaymentLayout> paymentLayoutOf(const QStringList& cells) {
+    for (const Layout& l : layouts())
+        if (matches(cells, l))
+            return l.layout;
     return std::nullopt;
 }
 
-Bill readPaymentBill(const QList<CsvRecord>& records, HeaderAt at) {
-    const Layout* layout = nullptr;
-    for (const Layout& l : layouts())
-        if (l.layout == at.layout)
-            layout = &l;
-    const QStringList& header = records[at.index].cells;
-    QList<int> dayCols;
-    for (const QString& t : layout->day)
-        dayCols << exactColumn(header, t);
-    const int kindCol = exactColumn(header, layout->kind);
-    const int amountCol = exactColumn(header, layout->amount);
-    const int partyCol = exactColumn(header, layout->counterparty);
-    const int noteCol = exactColumn(header, layout->note);
-    const int remarkCol = exactColumn(header, layout->remark);
-    const int methodCol = exactColumn(header, layout->method);
-    const int statusCol = exactColumn(header, layout->status);
-    const int refCol = exactColumn(header, layout->ref);
-    const int categoryCol = exactColumn(header, layout->category);
-    int needed = 0;
-    for (int c : {kindCol, amountCol, partyCol, noteCol, statusCol, refCol, categoryCol})
-        needed = std::max(needed, c + 1);
-    for (int c : dayCols)
-        needed = std::max(needed, c + 1);
+std::optional<HeaderAt> findPaymentHeader(const QList<CsvRecord>& records) {
+    const int limit = std::min<int>(records.size(), PaymentPreambleLimit);
+    for (int i = 0; i < limit; ++i)
+        if (const auto layout = paymentLayoutOf(records[i].cells))
+            return HeaderAt{*layout, i};
+    return std::nullopt;
+}
 
+PaymentBillReader::PaymentBillReader(const QStringList& header, PaymentLayout layout) {
+    const Layout* l = nullptr;
+    for (const Layout& candidate : layouts())
+        if (candidate.layout == layout)
+            l = &candidate;
+    bill_.source = l->source;
+    for (const QString& t : l->day)
+        dayCols_ << exactColumn(header, t);
+    kindCol_ = exactColumn(header, l->kind);
+    amountCol_ = exactColumn(header, l->amount);
+    partyCol_ = exactColumn(header, l->counterparty);
+    noteCol_ = exactColumn(header, l->note);
+    remarkCol_ = exactColumn(header, l->remark);
+    methodCol_ = exactColumn(header, l->method);
+    statusCol_ = exactColumn(header, l->status);
+    refCol_ = exactColumn(header, l->ref);
+    categoryCol_ = exactColumn(header, l->category);
+    for (int c : {kindCol_, amountCol_, partyCol_, noteCol_, statusCol_, refCol_, categoryCol_})
+        needed_ = std::max(needed_, c + 1);
+    for (int c : std::as_const(dayCols_))
+        needed_ = std::max(needed_, c + 1);
+}
+
+void PaymentBillReader::add(const CsvRecord& rec) {
     // The notes after the rows are short lines; a short line followed by rows is a broken row.
-    int last = records.size() - 1;
-    while (last > at.index && records[last].cells.size() < needed)
-        --last;
-
-    Bill bill;
-    bill.source = layout->source;
-    for (int r = at.index + 1; r <= last; ++r) {
-        const CsvRecord& rec = records[r];
-        auto cell = [&](int c) { return c >= 0 && c < rec.cells.size() ? cleanCell(rec.cells[c]) : QString(); };
-        BillLine line;
-        line.line = rec.line;
-        if (rec.cells.size() < needed) {
-            line.state = LineState::Unreadable;
-            line.problem = QStringLiteral("第 %1 行：列数不足（%2 列，应有 %3 列）")
-                               .arg(rec.line)
-                               .arg(rec.cells.size())
-                               .arg(needed);
-            bill.lines << line;
-            continue;
-        }
-        QString dayText;
-        for (int c : dayCols)
-            if (dayText.isEmpty())
-                dayText = cell(c);
-        line.day = parseDay(dayText);
-        const auto amount = parseAmount(cell(amountCol));
-        line.counterparty = cell(partyCol);
-        line.note = cell(noteCol);
-        const QString remark = cell(remarkCol);
-        if (!remark.isEmpty())
-            line.note = line.note.isEmpty() ? remark : line.note + QLatin1Char(' ') + remark;
-        line.method = cell(methodCol);
-        line.categoryHint = cell(categoryCol);
-        line.ref = cell(refCol);
-        const QString status = cell(statusCol);
-        const QString kind = kindCol < rec.cells.size() ? rec.cells[kindCol].trimmed() : QString();
-        if (!line.day.isValid()) {
-            line.state = LineState::Unreadable;
-            line.problem = QStringLiteral("第 %1 行：日期“%2”无法识别").arg(rec.line).arg(dayText);
-        } else if (!amount || *amount < store::Money()) {
-            line.state = LineState::Unreadable;
-            line.problem = QStringLiteral("第 %1 行：金额“%2”无法识别").arg(rec.line).arg(cell(amountCol));
-        } else {
-            line.amount = *amount;
-            if (kind == QStringLiteral("收入")) {
-                line.kind = store::EntryKind::Income;
-            } else if (kind == QStringLiteral("支出")) {
-                line.kind = store::EntryKind::Expense;
-            } else {
-                line.state = LineState::Neutral;
-                line.problem = kind.isEmpty() || kind == QLatin1String("/") ? QStringLiteral("不计收支") : kind;
-            }
-            if (line.state == LineState::Ok && isClosed(status)) {
-                line.state = LineState::Closed;
-                line.problem = status;
-            } else if (line.state == LineState::Ok && line.amount.isZero()) {
-                line.state = LineState::Zero;
-                line.problem = QStringLiteral("金额为 0");
-            }
-        }
-        bill.lines << line;
+    // So short lines wait until a full row shows that more rows follow them.
+    if (rec.cells.size() < needed_) {
+        shortLines_ << rec;
+        return;
     }
-    assignHashRefs(bill.lines);
-    return bill;
+    for (const CsvRecord& broken : std::as_const(shortLines_)) {
+        BillLine line;
+        line.line = broken.line;
+        line.state = LineState::Unreadable;
+        line.problem = QStringLiteral("第 %1 行：列数不足（%2 列，应有 %3 列）")
+                           .arg(broken.line)
+                           .arg(broken.cells.size())
+                           .arg(needed_);
+        bill_.lines << std::move(line);
+    }
+    shortLines_.clear();
+
+    auto cell = [&](int c) { return c >= 0 && c < rec.cells.size() ? cleanCell(rec.cells[c]) : QString(); };
+    BillLine line;
+    line.line = rec.line;
+    QString dayText;
+    for (int c : std::as_const(dayCols_))
+        if (dayText.isEmpty())
+            dayText = cell(c);
+    line.day = parseDay(dayText);
+    const auto amount = parseAmount(cell(amountCol_));
+    line.counterparty = cell(partyCol_);
+    line.note = cell(noteCol_);
+    const QString remark = cell(remarkCol_);
+    if (!remark.isEmpty())
+        line.note = line.note.isEmpty() ? remark : line.note + QLatin1Char(' ') + remark;
+    line.method = cell(methodCol_);
+    line.categoryHint = cell(categoryCol_);
+    line.ref = cell(refCol_);
+    const QString status = cell(statusCol_);
+    const QString kind = kindCol_ < rec.cells.size() ? rec.cells[kindCol_].trimmed() : QString();
+    if (!line.day.isValid()) {
+        line.state = LineState::Unreadable;
+        line.problem = QStringLiteral("第 %1 行：日期“%2”无法识别").arg(rec.line).arg(dayText);
+    } else if (!amount || *amount < store::Money()) {
+        line.state = LineState::Unreadable;
+        line.problem = QStringLiteral("第 %1 行：金额“%2”无法识别").arg(rec.line).arg(cell(amountCol_));
+    } else {
+        line.amount = *amount;
+        if (kind == QStringLiteral("收入")) {
+            line.kind = store::EntryKind::Income;
+        } else if (kind == QStringLiteral("支出")) {
+            line.kind = store::EntryKind::Expense;
+        } else {
+            line.state = LineState::Neutral;
+            line.problem = kind.isEmpty() || kind == QLatin1String("/") ? QStringLiteral("不计收支") : kind;
+        }
+        if (line.state == LineState::Ok && isClosed(status)) {
+            line.state = LineState::Closed;
+            line.problem = status;
+        } else if (line.state == LineState::Ok && line.amount.isZero()) {
+            line.state = LineState::Zero;
+            line.problem = QStringLiteral("金额为 0");
+        }
+    }
+    bill_.lines << std::move(line);
+}
+
+Bill PaymentBillReader::finish() {
+    assignHashRefs(bill_.lines);
+    return std::move(bill_);
+}
+
+Bill readPaymentBill(const QList<CsvRecord>& records, HeaderAt at) {
+    PaymentBillReader reader(records[at.index].cells, at.layout);
+    for (qsizetype r = at.index + 1; r < records.size(); ++r)
+        reader.add(records[r]);
+    return reader.finish();
 }
 
 } // namespace exchange

@@ -14,7 +14,26 @@ struct HeaderAt {
     PaymentLayout layout;
     int index;
 };
+// The preamble before the header is a few dozen lines at most.
+inline constexpr int PaymentPreambleLimit = 80;
 std::optional<HeaderAt> findPaymentHeader(const QList<CsvRecord>& records);
+// The layout whose header these cells are.
+std::optional<PaymentLayout> paymentLayoutOf(const QStringList& cells);
+
+// Reads the rows after a header, one at a time, into a bill.
+class PaymentBillReader {
+public:
+    PaymentBillReader(const QStringList& header, PaymentLayout layout);
+    void add(const CsvRecord& row);
+    Bill finish(); // the notes after the rows are left out
+
+private:
+    Bill bill_;
+    QList<CsvRecord> shortLines_; // since the last full row
+    QList<int> dayCols_;          // first non-empty of these
+    int kindCol_, amountCol_, partyCol_, noteCol_, remarkCol_, methodCol_, statusCol_, refCol_, categoryCol_;
+    int needed_ = 0;
+};
 
 // Reads the rows after the header into a bill.
 Bill readPaymentBill(const QList<CsvRecord>& records, HeaderAt header);

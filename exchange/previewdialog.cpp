@@ -2,6 +2,7 @@
 
 #include "genericcsv.h"
 #include "previewmodel.h"
+#include "progresswindow.h"
 #include "rulesdialog.h"
 
 #include "store/database.h"
@@ -11,11 +12,9 @@
 #include "ui/messages.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSet>
 #include <QTableView>
@@ -23,12 +22,13 @@
 
 namespace exchange {
 
-ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const QString& memberName, QWidget* parent)
+ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const QString& memberName, QWidget* parent,
+                                         const Progress& progress)
     : QDialog(parent), db_(db), bill_(std::move(bill)), memberName_(memberName) {
     setObjectName(QStringLiteral("importPreview"));
     setWindowTitle(QStringLiteral("导入预览 - %1").arg(sourceTitle(bill_.source)));
     resize(900, 560);
-    plan_ = planImport(db_, bill_, memberName_);
+    plan_ = planImport(db_, bill_, memberName_, progress);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -227,18 +227,10 @@ std::optional<ImportSummary> ImportPreviewDialog::importNow() {
     std::optional<ImportSummary> result;
     if (!account_->checkSelected(QStringLiteral("账户")) || !member_->checkSelected(QStringLiteral("家庭成员")))
         return result;
-    QProgressDialog progress(QStringLiteral("正在导入…"), QStringLiteral("取消"), 0, plan_.lines.size(), this);
-    progress.setWindowTitle(QString::fromUtf8(ui::msg::AppTitle));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400);
     const bool done = ui::guard(this, [&] {
-        result = runImport(db_, plan_, [&](int n, int) {
-            progress.setValue(n);
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
-        });
+        ProgressWindow progress(this, QStringLiteral("正在导入…"));
+        result = runImport(db_, plan_, progress.callback());
     });
-    progress.reset();
     if (!done) {
         result.reset();
         return result;

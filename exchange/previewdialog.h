@@ -28,7 +28,9 @@ class PreviewModel;
 class ImportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    ImportPreviewDialog(store::Database& db, Bill bill, const QString& memberName, QWidget* parent = nullptr);
+    // `progress` follows the planning of a long bill and may cancel it (ImportCancelled).
+    ImportPreviewDialog(store::Database& db, Bill bill, const QString& memberName, QWidget* parent = nullptr,
+                        const Progress& progress = {});
 
     const ImportPlan& plan() const { return plan_; }
     PreviewModel* model() const { return model_; }

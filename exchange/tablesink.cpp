@@ -1,6 +1,5 @@
 #include "tablesink.h"
 
-#include "csvreader.h"
 #include "xlsxwriterlib.h"
 
 #include "store/day.h"
@@ -8,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstdio>
 
 namespace exchange {
 
@@ -30,42 +30,43 @@ public:
         if (!file_->open(QIODevice::WriteOnly))
             throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(file_->fileName(), file_->errorString()));
         file_->write("\xEF\xBB\xBF"); // so spreadsheet programs read the Chinese as UTF-8
-        QStringList titles;
-        for (const ExportColumn& c : columns)
-            titles << csvCell(c.title);
-        write(titles.join(QLatin1Char(',')));
+        for (int c = 0; c < columns.size(); ++c) {
+            if (c > 0)
+                buffer_ += ',';
+            buffer_ += csvCell(columns[c].title.toUtf8());
+        }
+        endLine();
     }
 
     void addRow(const QList<Cell>& cells) override {
-        QStringList out;
-        for (const Cell& c : cells) {
-            if (c.null) {
-                out << QString();
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                buffer_ += ',';
+            const Cell& c = cells[i];
+            if (c.null)
                 continue;
-            }
             switch (c.type) {
             case CellType::Text:
-                out << csvCell(c.text);
+                buffer_ += csvCell(c.utf8);
                 break;
             case CellType::Integer:
-                out << QString::number(c.integer);
+                buffer_ += QByteArray::number(c.integer);
                 break;
             case CellType::Money:
-                out << csvAmount(c.money);
+                buffer_ += csvAmount(c.money).toLatin1();
                 break;
             case CellType::Day:
-                out << store::dayText(c.day);
+                buffer_ += store::dayText(c.day).toLatin1();
                 break;
             }
         }
-        write(out.join(QLatin1Char(',')));
+        endLine();
     }
 
     void finish() override { closeFile(); }
 
 private:
-    void write(const QString& line) {
-        buffer_ += line.toUtf8();
+    void endLine() {
         buffer_ += "\r\n";
         if (buffer_.size() > (1 << 20))
             flush();
@@ -121,6 +122,10 @@ public:
         sheet_ = lib_.addWorksheet(book_, n.constData());
         if (!sheet_)
             throw ExportError(QStringLiteral("无法创建工作表“%1”。").arg(name));
+        // Rows go to the sheet's temporary file a few dozen bytes at a time; a large buffer saves
+        // a system call for each few rows. Nothing has been written to the file yet.
+        if (sheet_->optimize_tmpfile)
+            std::setvbuf(sheet_->optimize_tmpfile, nullptr, _IOFBF, 1 << 20);
         columns_ = columns;
         row_ = 0;
         for (int c = 0; c < columns.size(); ++c) {
@@ -138,10 +143,8 @@ public:
                 continue;
             switch (cell.type) {
             case CellType::Text:
-                if (!cell.text.isEmpty()) {
-                    const QByteArray t = cell.text.toUtf8();
-                    lib_.writeString(sheet_, row_, c, t.constData(), nullptr);
-                }
+                if (!cell.utf8.isEmpty())
+                    lib_.writeString(sheet_, row_, c, cell.utf8.constData(), nullptr);
                 break;
             case CellType::Integer:
                 lib_.writeNumber(sheet_, row_, c, double(cell.integer), nullptr);
@@ -198,6 +201,14 @@ QString csvAmount(store::Money m) {
         .arg(cents < 0 ? QStringLiteral("-") : QString())
         .arg(whole)
         .arg(part, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray csvCell(const QByteArray& utf8) {
+    if (!utf8.contains(',') && !utf8.contains('"') && !utf8.contains('\n') && !utf8.contains('\r'))
+        return utf8;
+    QByteArray quoted = utf8;
+    quoted.replace("\"", "\"\"");
+    return '"' + quoted + '"';
 }
 
 bool isXlsxPath(const QString& path) {

@@ -18,16 +18,17 @@ struct ExportColumn {
     int width = 12; // characters, for the spreadsheet
 };
 
-// One value of an exported row: text, a whole number, an amount or a day; empty when null.
+// One value of an exported row: text (kept as UTF-8, the form both files write), a whole number,
+// an amount or a day; empty when null.
 struct Cell {
     CellType type = CellType::Text;
-    QString text;
+    QByteArray utf8;
     qint64 integer = 0;
     store::Money money;
     QDate day;
     bool null = false;
 
-    static Cell ofText(const QString& t) { return Cell{CellType::Text, t, 0, {}, {}, false}; }
+    static Cell ofText(const QString& t) { return Cell{CellType::Text, t.toUtf8(), 0, {}, {}, false}; }
     static Cell ofInteger(qint64 v) { return Cell{CellType::Integer, {}, v, {}, {}, false}; }
     static Cell ofMoney(store::Money m) { return Cell{CellType::Money, {}, 0, m, {}, false}; }
     static Cell ofDay(const QDate& d) { return Cell{CellType::Day, {}, 0, {}, d, !d.isValid()}; }
@@ -50,6 +51,12 @@ public:
     explicit ExportError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// Thrown when the user stops an export; an unfinished file is removed.
+class ExportCancelled : public ExportError {
+public:
+    ExportCancelled() : ExportError(QStringLiteral("导出已取消，没有写入文件。")) {}
+};
+
 // A sink for `path`: .xlsx (one workbook, a sheet per table; amounts as numbers with two decimals,
 // days as dates) or anything else as CSV in UTF-8 with a byte order mark. A CSV file holds one
 // table; further tables go to files named after the sheet beside it ("账目-支出.csv").
@@ -58,5 +65,8 @@ bool isXlsxPath(const QString& path);
 
 // An amount as CSV writes it: two decimals with a leading digit ("0.50", "-12.30").
 QString csvAmount(store::Money m);
+
+// One UTF-8 cell as CSV writes it: quoted when it holds a comma, a quote or a line break.
+QByteArray csvCell(const QByteArray& utf8);
 
 } // namespace exchange

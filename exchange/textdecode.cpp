@@ -14,6 +14,7 @@ QString decodeText(const QByteArray& bytes) {
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
+    text = QString(); // a long bill is not held twice
     QStringDecoder gb("GB18030");
     if (!gb.isValid())
         throw ImportError(QStringLiteral("本机的 Qt 不支持 GB18030 编码，无法读取此文件。"));

@@ -5,6 +5,7 @@
 #include "exchange/textdecode.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace exchange;
 using store::EntryKind;
@@ -55,6 +56,30 @@ private slots:
         } catch (const ImportError& e) {
             QVERIFY2(e.message().contains(QStringLiteral("第 3 行")), qPrintable(e.message()));
         }
+    }
+
+    void longBillReportsItsProgressAndStopsWhenCancelled() {
+        QString text = QStringLiteral("交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,"
+                                      "交易订单号,商家订单号,备注,\n");
+        for (int i = 0; i < 3000; ++i)
+            text += QStringLiteral("2024-03-05 12:30:00,餐饮美食,示例面馆,,牛肉面,支出,25.50,余额,交易成功\t,%1\t,,,\n")
+                        .arg(i);
+        const QByteArray bytes = encodeGb18030(text);
+        QList<qint64> done;
+        const Bill bill = readBillData(bytes, [&](qint64 n, qint64 total) {
+            if (total != text.size())
+                qFatal("total %lld", static_cast<long long>(total));
+            done << n;
+            return true;
+        });
+        QCOMPARE(bill.lines.size(), 3000);
+        QCOMPARE(bill.lines.last().ref, QStringLiteral("2999"));
+        QVERIFY(done.size() >= 3);
+        QVERIFY(std::is_sorted(done.begin(), done.end()) && done.first() > 0 && done.last() < text.size());
+
+        int asked = 0;
+        QVERIFY_THROWS_EXCEPTION(ImportCancelled, readBillData(bytes, [&](qint64, qint64) { return ++asked < 2; }));
+        QCOMPARE(asked, 2); // stopped at the first report after the cancel
     }
 
     void unknownAndEmptyFilesAreRefused_data() {

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -197,15 +198,70 @@ private slots:
         q.write(fixtures::qif().toUtf8());
         q.close();
         setFileAnswer([&](const QString&) { return good; });
-        QTimer::singleShot(0, [] {
-            auto* d = qobject_cast<ImportPreviewDialog*>(QApplication::activeModalWidget());
-            if (d)
+        // Events run while the bill is read too: the preview is answered once it is open.
+        QTimer answer;
+        answer.setInterval(0);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<ImportPreviewDialog*>(QApplication::activeModalWidget())) {
+                answer.stop();
                 d->importNow();
+            }
         });
+        answer.start();
         page.findChild<QPushButton*>(QStringLiteral("importButton"))->click();
         setFileAnswer({});
         QCOMPARE(searches, 1);
         QCOMPARE(f.t.count(QStringLiteral("s_zhichu")), 3);
+    }
+
+    void cancelWhileReadingOrPreviewingChangesNothing_data() {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("reading") << QStringLiteral("正在读取账单…");
+        QTest::newRow("preview") << QStringLiteral("正在准备导入预览…");
+    }
+    void cancelWhileReadingOrPreviewingChangesNothing() {
+        QFETCH(QString, step);
+        Fixture f;
+        ui::AppContext ctx(f.t.db(), f.t.settings());
+        QWidget page;
+        new ui::Toolbar(&page);
+        addImportButton(&page, ctx, QString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("alipay.csv"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(encodeGb18030(fixtures::alipayNew()));
+        out.close();
+        setFileAnswer([&](const QString&) { return path; });
+        auto fileBytes = [&] {
+            QFile db(f.t.path());
+            return db.open(QIODevice::ReadOnly) ? db.readAll() : QByteArray();
+        };
+        const QByteArray before = fileBytes();
+
+        // Presses "取消" as soon as the progress window shows the step; a preview that opens anyway is closed.
+        bool previewOpened = false;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            auto* progress = page.findChild<QProgressDialog*>(QStringLiteral("progressWindow"));
+            if (progress && progress->labelText() == step && !progress->wasCanceled())
+                progress->cancel();
+            if (auto* d = qobject_cast<ImportPreviewDialog*>(QApplication::activeModalWidget())) {
+                previewOpened = true;
+                d->reject();
+            }
+        });
+        watcher.start();
+        page.findChild<QPushButton*>(QStringLiteral("importButton"))->click();
+        watcher.stop();
+        setFileAnswer({});
+
+        QVERIFY(!previewOpened);
+        QCOMPARE(f.msgs.last(), QStringLiteral("导入已取消，数据库没有任何改动。"));
+        QVERIFY(!page.findChild<QProgressDialog*>(QStringLiteral("progressWindow")));
+        QCOMPARE(fileBytes(), before);
+        f.t.db().execScript(QStringLiteral("BEGIN; ROLLBACK;")); // no transaction was left open
     }
 };
 

@@ -1,6 +1,7 @@
 #include "testdb.h"
 
 #include "store/database.h"
+#include "store/day.h"
 #include "store/startingdb.h"
 
 #include <QDir>
@@ -23,6 +24,16 @@ QByteArray readAll(const QString& path) {
 class TestDatabase : public QObject {
     Q_OBJECT
 private slots:
+    void storedDaysReadAsTheGeneralParserReadsThem() {
+        // Days are read by hand on the common path; every text must give what the parser gives.
+        for (const char* text : {"2024-03-05", "2024-03-05 12:30:00", "2024-02-29", "2023-02-29", "2024-13-01",
+                                 "2024-00-10", "0000-01-01", "2024-3-5", "2024/03/05", "2024-03-0x", "20240305", "",
+                                 "2024-03-05T08:00"}) {
+            const QString t = QString::fromLatin1(text);
+            QCOMPARE(store::dayFromText(t), QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")));
+        }
+    }
+
     void newFileIsEncryptedAndOpensWithItsKey() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("mxq.dll"));
