@@ -77,7 +77,15 @@ void RecordDialog::addRow(const QString& label, QWidget* field) {
     form_->addRow(l, field);
 }
 
-QString RecordDialog::savedMessage() const { return QString::fromUtf8(msg::SavedText); }
+QString RecordDialog::savedMessage() const {
+    return QString::fromUtf8(msg::SavedText);
+}
+
+bool RecordDialog::refuse(QWidget* field, const QString& text) {
+    msg::info(this, text);
+    field->setFocus();
+    return false;
+}
 
 bool RecordDialog::fieldsValid() {
     for (DateField* f : findChildren<DateField*>()) {

@@ -16,7 +16,7 @@ namespace ui {
 // on white, the fields in a form on the panel sPanel1, and three buttons along the bottom, left to
 // right: "关闭" (sSpeedButton5), "保存并继续添加" (sSpeedButton2) and "保存" (sSpeedButton4).
 //
-// A save runs validate() (which names the missing input, puts the focus there and returns false),
+// A save runs validate() (which refuses with refuse(): names the missing input, puts the focus there),
 // then write() (the statements; an error is shown and leaves every field as it was), then shows
 // "保存成功！" and runs afterSaved(). "保存" closes the dialog only after a successful save.
 // Before validate(), every amount and date field is checked again (their key filters can be
@@ -47,6 +47,8 @@ protected:
     virtual void write() = 0;
     virtual void afterSaved() {}
     virtual QString savedMessage() const;
+    // For validate(): names what is missing or wrong, puts the focus on the field and returns false.
+    bool refuse(QWidget* field, const QString& text);
 
 private:
     QFrame* panel_;
