@@ -86,12 +86,12 @@ QIcon drawIcon(int kind) {
 } // namespace
 
 TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
-    : Page(ctx, parent), sPanel3_(new QFrame(this)), sPanel1_(new QFrame(this)), buttons_(new QButtonGroup(this)),
-      sSpeedButton6_(nullptr) {
+    : Page(ctx, parent), subNavigation_(new QFrame(this)), subPageArea_(new QFrame(this)),
+      buttons_(new QButtonGroup(this)), settingsButton_(nullptr) {
     setObjectName(QStringLiteral("TF_system"));
-    sPanel3_->setObjectName(QStringLiteral("sPanel3"));
-    sPanel1_->setObjectName(QStringLiteral("sPanel1"));
-    sPanel3_->setStyleSheet(
+    subNavigation_->setObjectName(QStringLiteral("sPanel3"));
+    subPageArea_->setObjectName(QStringLiteral("sPanel1"));
+    subNavigation_->setStyleSheet(
         QStringLiteral("QFrame#sPanel3 { background: #EEF5F2; border: 1px solid #C9DDD7; border-radius: 4px; }"
                        "QToolButton { border: 1px solid transparent; border-radius: 6px; background: transparent; }"
                        "QToolButton:hover { border-color: #9CC5BA; background: #FFFFFF; }"
@@ -107,12 +107,12 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
                           {"sSpeedButton2", "收入分类", Sub::IncomeCategories},
                           {"sSpeedButton1", "支出分类", Sub::ExpenseCategories},
                           {"sSpeedButton3", "其它设置", Sub::Settings}};
-    auto* column = new QVBoxLayout(sPanel3_);
+    auto* column = new QVBoxLayout(subNavigation_);
     column->setContentsMargins(0, 10, 0, 10);
     column->setSpacing(2);
     int kind = 0;
     for (const Item& item : items) {
-        auto* b = new QToolButton(sPanel3_);
+        auto* b = new QToolButton(subNavigation_);
         b->setObjectName(QLatin1String(item.name));
         b->setAccessibleName(QString::fromUtf8(item.label));
         b->setToolTip(QString::fromUtf8(item.label));
@@ -122,7 +122,7 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         b->setIconSize(QSize(40, 40));
         b->setCursor(Qt::PointingHandCursor);
         buttons_->addButton(b);
-        auto* label = new QLabel(QString::fromUtf8(item.label), sPanel3_);
+        auto* label = new QLabel(QString::fromUtf8(item.label), subNavigation_);
         label->setAlignment(Qt::AlignHCenter);
         column->addWidget(b, 0, Qt::AlignHCenter);
         column->addWidget(label, 0, Qt::AlignHCenter);
@@ -130,20 +130,20 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         const Sub sub = item.sub;
         connect(b, &QToolButton::clicked, this, [this, sub] { ui::guard(this, [&] { openSubPage(sub); }); });
         if (item.sub == Sub::Members)
-            sSpeedButton6_ = b;
+            settingsButton_ = b;
     }
     column->addStretch(1);
 }
 
 void TF_system::relayout() {
-    sPanel3_->setGeometry(5, 5, 70, height() - 10);
-    sPanel1_->setGeometry(80, 5, width() - 85, height() - 10);
-    if (ctx().currentSubPage && ctx().currentSubPage->parentWidget() == sPanel1_)
-        ctx().currentSubPage->setGeometry(0, 0, sPanel1_->width(), sPanel1_->height());
+    subNavigation_->setGeometry(5, 5, 70, height() - 10);
+    subPageArea_->setGeometry(80, 5, width() - 85, height() - 10);
+    if (ctx().currentSubPage && ctx().currentSubPage->parentWidget() == subPageArea_)
+        ctx().currentSubPage->setGeometry(0, 0, subPageArea_->width(), subPageArea_->height());
 }
 
 void TF_system::pageShown() {
-    sSpeedButton6_->setChecked(true);
+    settingsButton_->setChecked(true);
     ui::guard(this, [&] { openSubPage(Sub::Members); });
 }
 
@@ -188,8 +188,8 @@ void TF_system::placeSubPage() {
     if (!page)
         return;
     page->hide();
-    page->setParent(sPanel1_);
-    page->setGeometry(0, 0, sPanel1_->width(), sPanel1_->height());
+    page->setParent(subPageArea_);
+    page->setGeometry(0, 0, subPageArea_->width(), subPageArea_->height());
     page->show();
     if (c.previousSubPage) {
         delete c.previousSubPage.data();

@@ -27,10 +27,10 @@ private:
     void placeSubPage();
     QWidget* createSubPage(Sub which);
 
-    QFrame* sPanel3_;
-    QFrame* sPanel1_;
+    QFrame* subNavigation_;
+    QFrame* subPageArea_;
     QButtonGroup* buttons_;
-    QToolButton* sSpeedButton6_;
+    QToolButton* settingsButton_;
 };
 
 } // namespace admin

@@ -27,9 +27,9 @@ protected:
     void relayout() override;
 
 private:
-    ui::Toolbar* sPanel4;
-    QSpinBox* SpinEdit2; // year
-    QSpinBox* SpinEdit1; // month
-    QPushButton* sSpeedButton6;
-    ui::DataGrid* DBGridEh1;
+    ui::Toolbar* toolbar_;
+    QSpinBox* year_;  // year
+    QSpinBox* month_; // month
+    QPushButton* queryButton_;
+    ui::DataGrid* grid_;
 };

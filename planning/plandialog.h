@@ -20,9 +20,9 @@ class Tf_jh_shou_dialog : public ui::RecordDialog {
 public:
     Tf_jh_shou_dialog(QWidget* parent, store::Database& db, planning::PlanKind kind);
 
-    // The hand-over from the page: the plan to edit (EditingPlanId) with its five values.
+    // The hand-over from the page: the plan to edit (editingPlanId_) with its five values.
     void setEditingPlan(const planning::Plan& plan);
-    qint64 editingPlanId() const { return EditingPlanId; }
+    qint64 editingPlanId() const { return editingPlanId_; }
 
 protected:
     bool validate() override;
@@ -35,10 +35,10 @@ private:
 
     store::Database& db_;
     planning::PlanKind kind_;
-    qint64 EditingPlanId = 0; // 0: the next save adds a plan
-    QLineEdit* sEdit1;        // name
-    ui::DateField* sDate1;    // start
-    ui::DateField* sDate2;    // end
-    ui::AmountField* sCalcEdit1;
-    QLineEdit* sEdit2; // note
+    qint64 editingPlanId_ = 0; // 0: the next save adds a plan
+    QLineEdit* name_;          // name
+    ui::DateField* start_;     // start
+    ui::DateField* end_;       // end
+    ui::AmountField* amount_;
+    QLineEdit* note_; // note
 };

@@ -34,6 +34,6 @@ private:
 
     std::optional<planning::PlanKind> kind_;
     QString tableName_;
-    ui::SearchBar* sPanel4;
-    ui::DataGrid* DBGridEh1;
+    ui::SearchBar* searchBar_;
+    ui::DataGrid* grid_;
 };

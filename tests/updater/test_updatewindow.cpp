@@ -522,7 +522,7 @@ private slots:
         writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
         TForm1 form(setup());
         runUntilTransfersEnd(form);
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
         QCOMPARE(memo(form), memoText({Start}, true));
         QCOMPARE(readFile(victim), QByteArray("victim"));
         QCOMPARE(readFile(QStringLiteral("栎栎理财软件")), payloadOf(program));
