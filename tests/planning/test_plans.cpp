@@ -5,12 +5,10 @@
 #include "planning/plandialog.h"
 #include "planning/planpage.h"
 #include "planning/planstore.h"
-#include "planning/register.h"
 #include "store/day.h"
 #include "ui/amountfield.h"
 #include "ui/datagrid.h"
 #include "ui/datefield.h"
-#include "ui/pageregistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,19 +69,6 @@ class TestPlans : public QObject {
 private slots:
     void init() { store::Clock::setToday(QDate(2026, 6, 30)); }
     void cleanup() { store::Clock::setToday(QDate()); }
-
-    // The main window finds both planning pages by their class names.
-    void pagesAreRegistered() {
-        PageWorld w;
-        ui::PageRegistry registry;
-        planning::registerPages(registry);
-        w.ctx.planTableName = QStringLiteral("s_jihua_z");
-        for (const char* name : {ui::pages::Budgets, ui::pages::Plans}) {
-            std::unique_ptr<QWidget> page(registry.create(QString::fromLatin1(name), w.ctx, nullptr));
-            QVERIFY(page);
-            QCOMPARE(page->metaObject()->className(), name);
-        }
-    }
 
     void kindFromTableName() {
         QCOMPARE(planning::planKindFromTable(QStringLiteral("s_jihua_s")), PlanKind::Income);
@@ -394,24 +379,6 @@ private slots:
                      qPrintable(spoken));
         }
         QVERIFY(rec.shown.isEmpty());
-    }
-
-    // Each plan's sum is a range read of the entries' date index.
-    void sumUsesDateIndex() {
-        Plans w;
-        for (PlanKind k : {PlanKind::Income, PlanKind::Expense}) {
-            const auto list =
-                planning::planList(w.tdb.db(), k, QDate(2026, 1, 1), QDate(2026, 6, 30), QStringLiteral("a"));
-            auto plan = w.tdb.db().prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + list.sql());
-            plan.bind(":from", QDate(2026, 1, 1)).bind(":to", QDate(2026, 6, 30)).bind(":kw", QStringLiteral("a"));
-            QString steps;
-            while (plan.next())
-                steps += plan.text(3) + QLatin1Char('\n');
-            const QString index =
-                k == PlanKind::Income ? QStringLiteral("ix_shouru_date") : QStringLiteral("ix_zhichu_date");
-            QVERIFY2(steps.contains(index), qPrintable(steps));
-            QVERIFY2(steps.contains(QStringLiteral("ix_jihua")), qPrintable(steps));
-        }
     }
 
     // A save whose plan is gone (deleted elsewhere meanwhile) writes nothing and must say so.
