@@ -34,9 +34,8 @@ Tf_zhanghu_dialog::Tf_zhanghu_dialog(store::Database& db, const AccountHandOver&
 }
 
 bool Tf_zhanghu_dialog::validate() {
-    if (name_->text().isEmpty()) {
+    if (name_->text().isEmpty())
         return refuse(name_, QStringLiteral("请输入帐户名称！"));
-    }
     if (!opening_->value()) { // empty, or only a sign or a point
         return refuse(opening_, QStringLiteral("请输入账户初始金额！"));
     }

@@ -44,9 +44,8 @@ Tf_zhzz_dialog::Tf_zhzz_dialog(store::Database& db, const QString& EditingTransf
 }
 
 bool Tf_zhzz_dialog::validate() {
-    if (!amount_->value()) {
+    if (!amount_->value())
         return refuse(amount_, QStringLiteral("请输入金额！"));
-    }
     if (from_->count() == 0) {
         ui::msg::info(this, QStringLiteral("还没有任何账户，请先在“账户信息”中添加账户，再记录转账！"));
         return false;

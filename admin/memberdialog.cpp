@@ -64,12 +64,10 @@ Tf_user_dialog::Tf_user_dialog(store::Database& db, QWidget* parent, const QStri
 }
 
 bool Tf_user_dialog::validate() {
-    if (name_->text().isEmpty()) {
+    if (name_->text().isEmpty())
         return refuse(name_, QStringLiteral("请输入成员姓名"));
-    }
-    if (editingMemberId_.isEmpty() && password_->text().isEmpty()) {
+    if (editingMemberId_.isEmpty() && password_->text().isEmpty())
         return refuse(password_, QStringLiteral("请输入登陆密码"));
-    }
     return true;
 }
 

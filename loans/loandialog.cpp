@@ -17,6 +17,7 @@ LoanDialog::LoanDialog(QWidget* parent, store::Database& db, LoanDirection direc
       direction_(direction), editingLoanId_(editingLoanId) {
     const LoanTraits& t = traits(direction);
     setObjectName(QString::fromLatin1(t.dialogClass));
+    setSavedMessage(QStringLiteral("保存成功"));
     date_ = new ui::DateField(panel(), QStringLiteral("sDateEdit2"));
     member_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox1"));
     account_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox3"));
@@ -63,9 +64,8 @@ void LoanDialog::load() {
 }
 
 bool LoanDialog::validate() {
-    if (!amount_->value()) {
+    if (!amount_->value())
         return refuse(amount_, QStringLiteral("请输入金额！"));
-    }
     return member_->checkSelected(QStringLiteral("家庭成员")) && account_->checkSelected(QStringLiteral("账户"));
 }
 
@@ -89,10 +89,6 @@ void LoanDialog::afterSaved() {
     amount_->clear();
     counterpart_->clear();
     note_->clear();
-}
-
-QString LoanDialog::savedMessage() const {
-    return QStringLiteral("保存成功");
 }
 
 LoanDialog* createLoanDialog(LoanDirection direction, QWidget* parent, store::Database& db,

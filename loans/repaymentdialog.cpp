@@ -54,9 +54,8 @@ void RepaymentDialog::load() {
 }
 
 bool RepaymentDialog::validate() {
-    if (!amount_->value()) {
+    if (!amount_->value())
         return refuse(amount_, QStringLiteral("请输入金额！"));
-    }
     return account_->checkSelected(QStringLiteral("账户"));
 }
 

@@ -28,9 +28,8 @@ void Tf_ysgl_dialog::setEditingBudget(qint64 categoryId, const QString& name, st
 }
 
 bool Tf_ysgl_dialog::validate() {
-    if (!amount_->value()) {
+    if (!amount_->value())
         return refuse(amount_, QStringLiteral("请输入预算金额！"));
-    }
     return true;
 }
 

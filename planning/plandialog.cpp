@@ -8,6 +8,7 @@
 Tf_jh_shou_dialog::Tf_jh_shou_dialog(QWidget* parent, store::Database& db, planning::PlanKind kind)
     : ui::RecordDialog(parent, QStringLiteral("收入计划管理")), db_(db), kind_(kind) {
     setObjectName(QStringLiteral("Tf_jh_shou_dialog"));
+    setSavedMessage(QStringLiteral("保存成功"));
 
     name_ = new QLineEdit(panel());
     name_->setObjectName(QStringLiteral("sEdit1"));
@@ -36,16 +37,13 @@ void Tf_jh_shou_dialog::setEditingPlan(const planning::Plan& plan) {
 }
 
 bool Tf_jh_shou_dialog::validate() {
-    if (name_->text().isEmpty()) {
+    if (name_->text().isEmpty())
         return refuse(name_, QStringLiteral("请输入计划名称！"));
-    }
     const auto amount = amount_->value();
-    if (!amount) {
+    if (!amount)
         return refuse(amount_, QStringLiteral("请输入金额！"));
-    }
-    if (amount->isZero()) {
+    if (amount->isZero())
         return refuse(amount_, QStringLiteral("计划金额不能是0！"));
-    }
     return true;
 }
 
@@ -73,8 +71,4 @@ void Tf_jh_shou_dialog::afterSaved() {
     amount_->reset();
     name_->clear();
     note_->clear();
-}
-
-QString Tf_jh_shou_dialog::savedMessage() const {
-    return QStringLiteral("保存成功");
 }

@@ -28,7 +28,6 @@ protected:
     bool validate() override;
     void write() override;
     void afterSaved() override;
-    QString savedMessage() const override;
 
 private:
     planning::Plan fields() const;

@@ -46,7 +46,8 @@ protected:
     virtual bool validate() = 0;
     virtual void write() = 0;
     virtual void afterSaved() {}
-    virtual QString savedMessage() const;
+    // The message after a successful save, "保存成功！" unless a dialog says otherwise.
+    void setSavedMessage(const QString& text) { savedMessage_ = text; }
     // For validate(): names what is missing or wrong, puts the focus on the field and returns false.
     bool refuse(QWidget* field, const QString& text);
 
@@ -59,6 +60,7 @@ private:
     bool fieldsValid();
     bool saved_ = false;
     store::Database* totalsDb_ = nullptr;
+    QString savedMessage_;
 };
 
 } // namespace ui
