@@ -87,7 +87,7 @@ QIcon drawIcon(int kind) {
 
 TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
     : Page(ctx, parent), subNavigation_(new QFrame(this)), subPageArea_(new QFrame(this)),
-      buttons_(new QButtonGroup(this)), settingsButton_(nullptr) {
+      buttons_(new QButtonGroup(this)), membersButton_(nullptr) {
     setObjectName(QStringLiteral("TF_system"));
     subNavigation_->setObjectName(QStringLiteral("sPanel3"));
     subPageArea_->setObjectName(QStringLiteral("sPanel1"));
@@ -130,7 +130,7 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         const Sub sub = item.sub;
         connect(b, &QToolButton::clicked, this, [this, sub] { ui::guard(this, [&] { openSubPage(sub); }); });
         if (item.sub == Sub::Members)
-            settingsButton_ = b;
+            membersButton_ = b;
     }
     column->addStretch(1);
 }
@@ -143,7 +143,7 @@ void TF_system::relayout() {
 }
 
 void TF_system::pageShown() {
-    settingsButton_->setChecked(true);
+    membersButton_->setChecked(true);
     ui::guard(this, [&] { openSubPage(Sub::Members); });
 }
 

@@ -30,7 +30,7 @@ private:
     QFrame* subNavigation_;
     QFrame* subPageArea_;
     QButtonGroup* buttons_;
-    QToolButton* settingsButton_;
+    QToolButton* membersButton_;
 };
 
 } // namespace admin

@@ -61,10 +61,10 @@ private slots:
             {{"Image7", "sPanel5.sSpeedButton7"}, ui::pages::Lent, "借给谁", "向谁借"},
             {{"Image7", "sPanel5.sSpeedButton9"}, ui::pages::Transfers, "转出账户", ""},
             {{"Image6"}, ui::pages::Accounts, "账户名称", ""},
-            {{"Image5"}, ui::pages::Budgets, "预算金额", ""},
+            {{"Image5"}, ui::pages::Budgets, "预算消费金额", ""},
             {{"Image5", "sPanel2.sSpeedButton6"}, ui::pages::Plans, "年度收入计划", "年度支出计划"},
             {{"Image5", "sPanel2.sSpeedButton2"}, ui::pages::Plans, "年度支出计划", "年度收入计划"},
-            {{"Image5", "sPanel2.sSpeedButton4"}, ui::pages::Budgets, "预算金额", ""},
+            {{"Image5", "sPanel2.sSpeedButton4"}, ui::pages::Budgets, "预算消费金额", ""},
             {{"Image4"}, ui::pages::System, "家庭成员", ""},
         };
         for (const auto& c : cases) {
