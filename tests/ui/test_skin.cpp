@@ -56,7 +56,7 @@ private slots:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QColor white(Qt::white);
-        QCOMPARE(mainColour(d.findChild<QWidget*>(QStringLiteral("sPanel1"))), white);
+        QCOMPARE(mainColour(&d), white);
         QCOMPARE(mainColour(d.findChild<QPushButton*>(QStringLiteral("sSpeedButton4"))),
                  QColor::fromRgb(ui::skin::Primary));
         QCOMPARE(mainColour(d.findChild<QPushButton*>(QStringLiteral("sSpeedButton5"))), white);
