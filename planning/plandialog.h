@@ -35,9 +35,9 @@ private:
     store::Database& db_;
     planning::PlanKind kind_;
     qint64 editingPlanId_ = 0; // 0: the next save adds a plan
-    QLineEdit* name_;          // name
-    ui::DateField* start_;     // start
-    ui::DateField* end_;       // end
-    ui::AmountField* amount_;
-    QLineEdit* note_; // note
+    QLineEdit* name_;          // sEdit1
+    ui::DateField* start_;     // sDate1
+    ui::DateField* end_;       // sDate2
+    ui::AmountField* amount_;  // sCalcEdit1
+    QLineEdit* note_;          // sEdit2
 };
