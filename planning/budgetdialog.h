@@ -18,7 +18,7 @@ class Tf_ysgl_dialog : public ui::RecordDialog {
 public:
     Tf_ysgl_dialog(QWidget* parent, store::Database& db);
 
-    // The hand-over from the page: the category (editingBudgetCategoryId_), its name and budget.
+    // The hand-over from the page: the category (EditingBudgetCategoryId), its name and budget.
     void setEditingBudget(qint64 categoryId, const QString& name, store::Money amount);
     qint64 editingBudgetCategoryId() const { return editingBudgetCategoryId_; }
 

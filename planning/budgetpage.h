@@ -28,8 +28,8 @@ protected:
 
 private:
     ui::Toolbar* toolbar_;
-    QSpinBox* year_;  // year
-    QSpinBox* month_; // month
+    QSpinBox* year_;  // SpinEdit2
+    QSpinBox* month_; // SpinEdit1
     QPushButton* queryButton_;
     ui::DataGrid* grid_;
 };

@@ -20,7 +20,7 @@ class Tf_jh_shou_dialog : public ui::RecordDialog {
 public:
     Tf_jh_shou_dialog(QWidget* parent, store::Database& db, planning::PlanKind kind);
 
-    // The hand-over from the page: the plan to edit (editingPlanId_) with its five values.
+    // The hand-over from the page: the plan to edit (EditingPlanId) with its five values.
     void setEditingPlan(const planning::Plan& plan);
     qint64 editingPlanId() const { return editingPlanId_; }
 

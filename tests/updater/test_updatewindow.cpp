@@ -277,7 +277,7 @@ private slots:
         const bool anyEnded = form.flow().FinishedDownloads() > 0;
         QCOMPARE(timer(form)->isActive(), anyEnded);
         if (anyEnded)
-            form.flow().Timer1Timer();
+            form.flow().swapTick();
         QVERIFY(!timer(form)->isActive());
         QVERIFY(!form.flow().busy());
         QVERIFY(form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled());
@@ -348,7 +348,7 @@ private slots:
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
         QTRY_COMPARE(server_->paths().size(), 3);
         QCOMPARE(form.flow().FinishedDownloads(), 1);
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
         QVERIFY(!timer(form)->isActive());
         QCOMPARE(readFile(QStringLiteral("栎栎理财软件")), payloadOf(program));
         QVERIFY(form.flow().busy());
@@ -356,7 +356,7 @@ private slots:
         server_->release(ModulePath);
         QTRY_COMPARE(form.flow().FinishedDownloads(), 2);
         QVERIFY(timer(form)->isActive());
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
         QCOMPARE(readFile(QStringLiteral("other.dll")), payloadOf(module.body));
         QCOMPARE(memo(form), memoText({Start}, true));
         QVERIFY(!form.flow().busy());
@@ -405,7 +405,7 @@ private slots:
         TForm1 form(setup());
         form.show();
         runUntilTransfersEnd(form);
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
 
         const QString said =
             QStringLiteral("升级失败：无法替换 %1，它可能正在运行或没有写入权限，原文件保持不变。").arg(blocked);
@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(maximumWhileRunning.last(), 0); // busy bar for the module
         QVERIFY(g->maximum() > 0);
         QCOMPARE(g->value(), g->maximum());
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
         QCOMPARE(readFile(QStringLiteral("other.dll")), payloadOf(module.body));
     }
 
@@ -472,7 +472,7 @@ private slots:
             runUntilTransfersEnd(form);
             QVERIFY2(!server_->paths().contains(ModulePath), qPrintable(server_->paths().join(QLatin1Char(' '))));
             if (form.flow().FinishedDownloads() > 0)
-                form.flow().Timer1Timer();
+                form.flow().swapTick();
             QCOMPARE(memo(form), memoText({Start, Failed}, false));
             QCOMPARE(readFile(QStringLiteral("栎栎理财软件")), OldProgram);
             QCOMPARE(readFile(QStringLiteral("other.dll")), OldModule);
@@ -499,7 +499,7 @@ private slots:
                       .toUtf8());
         TForm1 form(setup());
         runUntilTransfersEnd(form);
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
         QCOMPARE(memo(form), memoText({Start}, true));
         QCOMPARE(readFile(dir_->filePath(QStringLiteral("栎栎理财软件"))), payloadOf(program));
         QCOMPARE(readFile(QStringLiteral("other.dll")), QByteArray("planted"));
