@@ -1,6 +1,7 @@
 #include "accountstore.h"
 
 #include "store/day.h"
+#include "store/entrykind.h"
 
 namespace accounts {
 
@@ -59,14 +60,13 @@ void rebuildChartTable(Database& db, const QDate& today) {
                        "WHERE s_date BETWEEN :first AND :last GROUP BY substr(s_date, 1, 7), s_zhanghuid");
     store::Transaction tx(db);
     db.execScript(QStringLiteral("DELETE FROM s_renls"));
-    db.prepare(insert.arg(QStringLiteral("s_s"), QStringLiteral("s_shouru")))
-        .bind(":first", w.first)
-        .bind(":last", w.last)
-        .exec();
-    db.prepare(insert.arg(QStringLiteral("s_z"), QStringLiteral("s_zhichu")))
-        .bind(":first", w.first)
-        .bind(":last", w.last)
-        .exec();
+    for (store::EntryKind kind : store::entryKinds) {
+        const store::EntryKindInfo& k = store::infoOf(kind);
+        db.prepare(insert.arg(QLatin1String(k.memberSumColumn), QLatin1String(k.entries)))
+            .bind(":first", w.first)
+            .bind(":last", w.last)
+            .exec();
+    }
     tx.commit();
 }
 

@@ -2,8 +2,10 @@
 #include "memberspage.h"
 #include "settingspage.h"
 
-#include "categories/categorypage.h"
+#include "ui/appcontext.h"
 #include "ui/guard.h"
+#include "ui/pageregistry.h"
+#include "ui/pageslots.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -104,8 +106,8 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         Sub sub;
     };
     const Item items[] = {{"sSpeedButton6", "家庭成员", Sub::Members},
-                          {"sSpeedButton2", "收入分类", Sub::IncomeCategories},
-                          {"sSpeedButton1", "支出分类", Sub::ExpenseCategories},
+                          {"sSpeedButton2", store::IncomeInfo.categoriesCaption, Sub::IncomeCategories},
+                          {"sSpeedButton1", store::ExpenseInfo.categoriesCaption, Sub::ExpenseCategories},
                           {"sSpeedButton3", "其它设置", Sub::Settings}};
     auto* column = new QVBoxLayout(subNavigation_);
     column->setContentsMargins(0, 10, 0, 10);
@@ -152,8 +154,11 @@ QWidget* TF_system::createSubPage(Sub which) {
     case Sub::Members:
         return new Tf_jtcy(ctx(), this);
     case Sub::IncomeCategories:
-    case Sub::ExpenseCategories:
-        return new categories::TF_srfl(ctx(), this);
+    case Sub::ExpenseCategories: // the category subsystem's page, reached through the registry
+        return ctx().registry ? ctx().registry->create(QLatin1String(ui::pages::Categories), ctx(), this,
+                                                       which == Sub::IncomeCategories ? store::EntryKind::Income
+                                                                                      : store::EntryKind::Expense)
+                              : nullptr;
     case Sub::Settings:
         return new Tf_sysset(ctx(), this);
     }
@@ -162,39 +167,11 @@ QWidget* TF_system::createSubPage(Sub which) {
 
 void TF_system::openSubPage(Sub which) {
     ui::AppContext& c = ctx();
-    if (which == Sub::IncomeCategories) {
-        c.categoryTableName = QStringLiteral("s_fl_s");
-        c.entryTableName = QStringLiteral("s_shouru");
-    } else if (which == Sub::ExpenseCategories) {
-        c.categoryTableName = QStringLiteral("s_fl_z");
-        c.entryTableName = QStringLiteral("s_zhichu");
-    }
-    if (c.currentSubPage)
-        c.previousSubPage = c.currentSubPage;
-    const QMetaObject* cls = which == Sub::Members    ? &Tf_jtcy::staticMetaObject
-                             : which == Sub::Settings ? &Tf_sysset::staticMetaObject
-                                                      : &categories::TF_srfl::staticMetaObject;
-    if (c.previousSubPage && c.previousSubPage->metaObject() == cls) {
-        delete c.previousSubPage.data();
-        c.previousSubPage = nullptr;
-    }
-    c.currentSubPage = createSubPage(which);
-    placeSubPage();
-}
-
-void TF_system::placeSubPage() {
-    ui::AppContext& c = ctx();
-    QWidget* page = c.currentSubPage;
-    if (!page)
-        return;
-    page->hide();
-    page->setParent(subPageArea_);
-    page->setGeometry(0, 0, subPageArea_->width(), subPageArea_->height());
-    page->show();
-    if (c.previousSubPage) {
-        delete c.previousSubPage.data();
-        c.previousSubPage = nullptr;
-    }
+    const char* cls = which == Sub::Members    ? ui::pages::Members
+                      : which == Sub::Settings ? ui::pages::SystemSettings
+                                               : ui::pages::Categories;
+    ui::replacePage(c.currentSubPage, c.previousSubPage, QLatin1String(cls), [&] { return createSubPage(which); });
+    ui::placePage(c.currentSubPage, subPageArea_, c.previousSubPage);
 }
 
 } // namespace admin

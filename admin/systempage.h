@@ -24,7 +24,6 @@ protected:
 private:
     enum class Sub { Members, IncomeCategories, ExpenseCategories, Settings };
     void openSubPage(Sub which);
-    void placeSubPage();
     QWidget* createSubPage(Sub which);
 
     QFrame* subNavigation_;

@@ -54,22 +54,22 @@ void homeOperations(QList<Timing>& out, store::Database& d, int runs) {
         store::RecalcAccountBalances(d);
         home::accountBalances(d);
         home::totalsAllTime(d);
-        home::monthSum(d, home::Side::Income, today);
-        home::monthSum(d, home::Side::Expense, today);
-        home::monthSum(d, home::Side::Income, today.addMonths(-1));
-        home::monthSum(d, home::Side::Expense, today.addMonths(-1));
+        home::monthSum(d, store::EntryKind::Income, today);
+        home::monthSum(d, store::EntryKind::Expense, today);
+        home::monthSum(d, store::EntryKind::Income, today.addMonths(-1));
+        home::monthSum(d, store::EntryKind::Expense, today.addMonths(-1));
         home::totalBalance(d);
     });
     out << measure(QStringLiteral("home page: totals of this year (本年)"), runs, [&] { home::totalsOfYear(d, year); });
     out << measure(QStringLiteral("home chart 0: account balances"), runs, [&] { home::accountBalances(d); });
     out << measure(QStringLiteral("home chart 1: income per month of the year"), runs,
-                   [&] { home::monthlySums(d, home::Side::Income, year); });
+                   [&] { home::monthlySums(d, store::EntryKind::Income, year); });
     out << measure(QStringLiteral("home chart 2: expense per month of the year"), runs,
-                   [&] { home::monthlySums(d, home::Side::Expense, year); });
+                   [&] { home::monthlySums(d, store::EntryKind::Expense, year); });
     out << measure(QStringLiteral("home chart 3: top income categories of the year"), runs,
-                   [&] { home::topCategories(d, home::Side::Income, year); });
+                   [&] { home::topCategories(d, store::EntryKind::Income, year); });
     out << measure(QStringLiteral("home chart 4: top expense categories of the year"), runs,
-                   [&] { home::topCategories(d, home::Side::Expense, year); });
+                   [&] { home::topCategories(d, store::EntryKind::Expense, year); });
     out << measure(QStringLiteral("home chart 5: members over all years"), runs, [&] { home::memberSums(d); });
     out << measure(QStringLiteral("home chart 6: expense per day of the year"), runs,
                    [&] { home::dailyExpense(d, year); });
@@ -165,8 +165,8 @@ void planningOperations(QList<Timing>& out, store::Database& d, int runs) {
     const QDate today = store::Clock::today();
     out << measure(QStringLiteral("budget page: one month"), runs,
                    [&] { allRows(planning::budgetList(d, today.year(), today.month())); });
-    for (const auto kind : {planning::PlanKind::Income, planning::PlanKind::Expense}) {
-        const QString name = kind == planning::PlanKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
+    for (const auto kind : store::entryKinds) {
+        const QString name = QString::fromUtf8(store::infoOf(kind).caption);
         out << measure(QStringLiteral("%1 plan page: this year's plans (as it opens)").arg(name), runs,
                        [&] { firstScreen(planning::planList(d, kind, QDate(today.year(), 1, 1), today, QString())); });
         out << measure(QStringLiteral("%1 plan page: all plans").arg(name), runs,

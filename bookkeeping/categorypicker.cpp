@@ -2,8 +2,8 @@
 #include "entrykindtraits.h"
 #include "entrystore.h"
 
-#include "categories/categorystore.h"
 #include "store/day.h"
+#include "store/lookups.h"
 #include "ui/appcontext.h"
 #include "ui/datagrid.h"
 #include "ui/guard.h"
@@ -73,23 +73,23 @@ CategoryPicker::CategoryPicker(ui::AppContext& ctx, store::EntryKind kind, QWidg
 }
 
 void CategoryPicker::open() {
-    all_->setQuery(categories::allSubCategoriesQuery(ctx_.db, kind_));
+    all_->setQuery(store::allSubCategoriesQuery(ctx_.db, kind_));
     frequent_->setQuery(frequentCategoriesQuery(ctx_.db, kind_, store::Clock::today(), traitsOf(kind_).frequentDays));
     show();
     raise();
     const QSignalBlocker block(parents_); // the list already shows every sub-category
     parents_->clear();
     parents_->addItem(QString::fromUtf8(ShowAll));
-    for (const categories::CategoryName& c : categories::topLevelCategories(ctx_.db, kind_))
+    for (const store::NamedId& c : store::topLevelCategories(ctx_.db, kind_))
         parents_->addItem(c.name, c.id);
     parents_->setCurrentIndex(0);
 }
 
 void CategoryPicker::showSubCategories() {
     if (parents_->currentIndex() <= 0)
-        all_->setQuery(categories::allSubCategoriesQuery(ctx_.db, kind_));
+        all_->setQuery(store::allSubCategoriesQuery(ctx_.db, kind_));
     else
-        all_->setQuery(categories::subCategoriesQuery(ctx_.db, kind_, parents_->currentData().toLongLong()));
+        all_->setQuery(store::subCategoriesQuery(ctx_.db, kind_, parents_->currentData().toLongLong()));
 }
 
 void CategoryPicker::choose(ui::DataGrid* grid, int row, const char* idField) {

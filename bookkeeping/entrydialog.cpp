@@ -11,7 +11,9 @@
 #include "ui/datefield.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
+#include "ui/pageregistry.h"
 
+#include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,8 +100,13 @@ void EntryDialog::openPicker() {
 }
 
 void EntryDialog::createCategory() {
-    std::unique_ptr<QDialog> dialog(traitsOf(kind_).makeAddCategoryDialog(ctx_, this));
-    dialog->exec();
+    // the category subsystem's dialog, reached through the registry
+    if (ctx_.registry) {
+        std::unique_ptr<QWidget> dialog(
+            ctx_.registry->create(QLatin1String(store::infoOf(kind_).addCategoryDialog), ctx_, this));
+        if (auto* d = qobject_cast<QDialog*>(dialog.get()))
+            d->exec();
+    }
     openPicker();
 }
 

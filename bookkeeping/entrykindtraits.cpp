@@ -1,7 +1,7 @@
 #include "entrykindtraits.h"
 #include "entrydialog.h"
 
-#include "categories/categoryadddialog.h"
+#include "ui/pageregistry.h"
 
 namespace bookkeeping {
 
@@ -11,33 +11,31 @@ EntryDialog* makeEntry(ui::AppContext& ctx, const QString& id, const QString& ca
     return new Dialog(ctx, id, categoryName, parent);
 }
 
-template <typename Dialog> QDialog* makeAdd(ui::AppContext& ctx, QWidget* parent) {
-    return new Dialog(ctx, parent);
-}
+const EntryKindTraits Income{
+    .kind = store::EntryKind::Income,
+    .dialogClass = "Tf_shouru_dialog",
+    .dialogCaption = "收入记账",
+    .memberLabel = "收款 人：",
+    .frequentDays = 60,
+    .pageClass = ui::pages::Income,
+    .memberColumn = store::IncomeInfo.memberCaption,
+    .chartTitle = "最近30天收入变动情况",
+    .columnWidths = {21, 50, 79, 51, 57, 73, 145},
+    .makeEntryDialog = &makeEntry<Tf_shouru_dialog>,
+};
 
-const EntryKindTraits Income{store::EntryKind::Income,
-                             "Tf_shouru_dialog",
-                             "收入记账",
-                             "收款 人：",
-                             60,
-                             "TF_shouru",
-                             "收款人",
-                             "最近30天收入变动情况",
-                             {21, 50, 79, 51, 57, 73, 145},
-                             &makeEntry<Tf_shouru_dialog>,
-                             &makeAdd<categories::TF_sr_class>};
-
-const EntryKindTraits Expense{store::EntryKind::Expense,
-                              "Tf_zhichu_dialog",
-                              "支出记账",
-                              "付款 人：",
-                              30,
-                              "TF_zhichu",
-                              "付款人",
-                              "最近30天支出变动情况",
-                              {21, 50, 78, 53, 56, 75, 145},
-                              &makeEntry<Tf_zhichu_dialog>,
-                              &makeAdd<categories::TF_zc_class>};
+const EntryKindTraits Expense{
+    .kind = store::EntryKind::Expense,
+    .dialogClass = "Tf_zhichu_dialog",
+    .dialogCaption = "支出记账",
+    .memberLabel = "付款 人：",
+    .frequentDays = 30,
+    .pageClass = ui::pages::Expense,
+    .memberColumn = store::ExpenseInfo.memberCaption,
+    .chartTitle = "最近30天支出变动情况",
+    .columnWidths = {21, 50, 78, 53, 56, 75, 145},
+    .makeEntryDialog = &makeEntry<Tf_zhichu_dialog>,
+};
 } // namespace
 
 const EntryKindTraits& traitsOf(store::EntryKind kind) {

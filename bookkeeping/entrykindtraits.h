@@ -5,7 +5,6 @@
 #include <QString>
 #include <array>
 
-class QDialog;
 class QWidget;
 
 namespace ui {
@@ -30,7 +29,6 @@ struct EntryKindTraits {
     // The kind's entry dialog, in edit mode when EditingEntryId is not empty.
     EntryDialog* (*makeEntryDialog)(ui::AppContext& ctx, const QString& EditingEntryId,
                                     const QString& EditingEntryCategoryName, QWidget* parent);
-    QDialog* (*makeAddCategoryDialog)(ui::AppContext& ctx, QWidget* parent);
 };
 
 const EntryKindTraits& traitsOf(store::EntryKind kind);

@@ -6,10 +6,10 @@ namespace bookkeeping {
 
 namespace {
 QString entries(EntryKind kind) {
-    return QLatin1String(store::tablesOf(kind).entries);
+    return QLatin1String(store::infoOf(kind).entries);
 }
 QString view(EntryKind kind) {
-    return QLatin1String(store::tablesOf(kind).view);
+    return QLatin1String(store::infoOf(kind).view);
 }
 
 // A keyword matches the entry's note followed by the names of its account, member and category,
@@ -24,11 +24,11 @@ QString keywordCondition(EntryKind kind) {
                                          "(SELECT f_name FROM %1 WHERE id = e.f_fenleiid)");
     return QStringLiteral("e.s_other IS NOT NULL AND ((e.f_fenleiid, e.s_userid, e.s_zhanghuid) IN "
                           "(SELECT c.id, u.id, a.id FROM %1 c, s_user u, s_zhanghu a WHERE %2) OR (%3 AND %4))")
-        .arg(QLatin1String(store::tablesOf(kind).categories),
+        .arg(QLatin1String(store::infoOf(kind).categories),
              store::containsKeyword(QStringLiteral("a.z_name || u.s_name || c.f_name")),
              store::containsKeyword(QStringLiteral("e.s_other"), QStringLiteral(":kwstart")),
              store::containsKeyword(QStringLiteral("e.s_other || ") +
-                                    names.arg(QLatin1String(store::tablesOf(kind).categories))));
+                                    names.arg(QLatin1String(store::infoOf(kind).categories))));
 }
 
 // The WHERE clause shared by the list and its sum. `scan` reads the whole table in its own order

@@ -73,8 +73,8 @@ NameTab nameTab(const QString& pageName, const QString& prompt, const QString& e
 
 CategoryAddDialog::CategoryAddDialog(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent)
     : QDialog(parent), ctx_(ctx), kind_(kind) {
-    setObjectName(kind == store::EntryKind::Income ? QStringLiteral("TF_sr_class") : QStringLiteral("TF_zc_class"));
-    setWindowTitle(kind == store::EntryKind::Income ? QStringLiteral("收入分类创建") : QStringLiteral("支出分类创建"));
+    setObjectName(QLatin1String(store::infoOf(kind).addCategoryDialog));
+    setWindowTitle(QString::fromUtf8(store::infoOf(kind).addCategoryCaption));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(306, 202); // about 314 × 236 with the window frame
 
@@ -121,7 +121,7 @@ CategoryAddDialog::CategoryAddDialog(ui::AppContext& ctx, store::EntryKind kind,
 
 void CategoryAddDialog::fillTopLevels() {
     parents_->clear();
-    for (const CategoryName& c : topLevelCategories(ctx_.db, kind_))
+    for (const store::NamedId& c : topLevelCategories(ctx_.db, kind_))
         parents_->addItem(c.name, c.id);
     if (parents_->count() > 0)
         parents_->setCurrentIndex(0);

@@ -10,10 +10,10 @@
 
 namespace categories {
 
-Tf_flmove_dialog::Tf_flmove_dialog(ui::AppContext& ctx, qint64 MoveCategoryId, const QString& MoveCategoryName,
-                                   const QString& MoveCurrentParentName, QWidget* parent)
-    : ui::RecordDialog(parent, QStringLiteral("小分类移动")), ctx_(ctx),
-      kind_(kindOfCategoryTable(ctx.categoryTableName)), id_(MoveCategoryId) {
+Tf_flmove_dialog::Tf_flmove_dialog(ui::AppContext& ctx, EntryKind kind, qint64 MoveCategoryId,
+                                   const QString& MoveCategoryName, const QString& MoveCurrentParentName,
+                                   QWidget* parent)
+    : ui::RecordDialog(parent, QStringLiteral("小分类移动")), ctx_(ctx), kind_(kind), id_(MoveCategoryId) {
     setObjectName(QStringLiteral("Tf_flmove_dialog"));
     // Two buttons: "关闭" (sSpeedButton5) and "保存" (sSpeedButton2), which keeps the dialog open.
     saveButton()->hide();
@@ -33,7 +33,7 @@ Tf_flmove_dialog::Tf_flmove_dialog(ui::AppContext& ctx, qint64 MoveCategoryId, c
     form()->addRow(prompt_);
     form()->addRow(parents_);
 
-    for (const CategoryName& c : topLevelCategories(ctx_.db, kind_))
+    for (const store::NamedId& c : topLevelCategories(ctx_.db, kind_))
         parents_->addItem(c.name, c.id);
     parents_->setCurrentIndex(parents_->findText(MoveCurrentParentName, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }

@@ -12,14 +12,14 @@ struct AppContext;
 
 namespace categories {
 
-// "小分类移动": hangs a sub-category under another top-level category of the table named by the
-// context's categoryTableName. "保存" (sSpeedButton2) stores the move and leaves the dialog open.
+// "小分类移动": hangs a sub-category under another top-level category of its kind. "保存"
+// (sSpeedButton2) stores the move and leaves the dialog open.
 class Tf_flmove_dialog : public ui::RecordDialog {
     Q_OBJECT
 public:
     // MoveCategoryId and MoveCategoryName: the sub-category, named in the prompt Label4;
     // MoveCurrentParentName: its present top-level category, preselected in sComboBox1.
-    Tf_flmove_dialog(ui::AppContext& ctx, qint64 MoveCategoryId, const QString& MoveCategoryName,
+    Tf_flmove_dialog(ui::AppContext& ctx, store::EntryKind kind, qint64 MoveCategoryId, const QString& MoveCategoryName,
                      const QString& MoveCurrentParentName, QWidget* parent);
 
 protected:

@@ -18,23 +18,12 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include <stdexcept>
-
 namespace categories {
 
 namespace {
 
 constexpr int ActionColumn = 2;
 const char* const DeleteCaption = "栎栎软件删除提示";
-
-// The kind named by the two table names; only our own pairs are accepted.
-store::EntryKind kindFromContext(const ui::AppContext& ctx) {
-    const auto kind = store::kindOfCategoryTable(ctx.categoryTableName);
-    if (!kind || ctx.entryTableName.compare(QLatin1String(store::tablesOf(*kind).entries), Qt::CaseInsensitive) != 0)
-        throw std::invalid_argument(
-            QStringLiteral("未知的分类表：%1 / %2").arg(ctx.categoryTableName, ctx.entryTableName).toStdString());
-    return *kind;
-}
 
 // The small pictures of the row buttons, drawn in code: a pencil, a green down arrow, a red cross.
 QIcon actionIcon(TF_srfl::Action action) {
@@ -160,8 +149,8 @@ ui::DataGrid* makeGrid(QWidget* parent, const QString& name, const QString& titl
 
 } // namespace
 
-TF_srfl::TF_srfl(ui::AppContext& ctx, QWidget* parent)
-    : Page(ctx, parent), kind_(kindFromContext(ctx)), addButton_(new QPushButton(QStringLiteral("新增分类"), this)),
+TF_srfl::TF_srfl(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent)
+    : Page(ctx, parent), kind_(kind), addButton_(new QPushButton(QStringLiteral("新增分类"), this)),
       topLevelGrid_(makeGrid(this, QStringLiteral("DBGridEh1"), QStringLiteral("大类名称"), 130, 104)),
       subCategoryGrid_(makeGrid(this, QStringLiteral("DBGridEh2"), QStringLiteral("小类名称"), 160, 154)) {
     setObjectName(QStringLiteral("TF_srfl"));
@@ -212,11 +201,8 @@ void TF_srfl::loadSubCategories() {
 }
 
 void TF_srfl::addCategory() {
-    if (kind_ == store::EntryKind::Income) {
-        TF_sr_class dialog(ctx(), this);
-        dialog.exec();
-    } else {
-        TF_zc_class dialog(ctx(), this);
+    {
+        CategoryAddDialog dialog(ctx(), kind_, this);
         dialog.exec();
     }
     loadTopLevel();
@@ -229,7 +215,8 @@ void TF_srfl::topLevelAction(Action action) {
     const qint64 id = topLevelGrid_->model()->integer(row, QStringLiteral("id"));
     if (action == Action::Rename) {
         {
-            Tf_fledit_dialog dialog(ctx(), id, topLevelGrid_->model()->text(row, QStringLiteral("f_name")), this);
+            Tf_fledit_dialog dialog(ctx(), kind_, id, topLevelGrid_->model()->text(row, QStringLiteral("f_name")),
+                                    this);
             dialog.exec();
         }
         loadTopLevel();
@@ -254,14 +241,14 @@ void TF_srfl::subCategoryAction(Action action) {
     const QString name = m->text(row, QStringLiteral("f_name"));
     switch (action) {
     case Action::Rename: {
-        Tf_fledit_dialog dialog(ctx(), id, name, this);
+        Tf_fledit_dialog dialog(ctx(), kind_, id, name, this);
         dialog.exec();
         break;
     }
     case Action::Move: {
         const int top = topLevelGrid_->currentRow();
         const QString parentName = top < 0 ? QString() : topLevelGrid_->model()->text(top, QStringLiteral("f_name"));
-        Tf_flmove_dialog dialog(ctx(), id, name, parentName, this);
+        Tf_flmove_dialog dialog(ctx(), kind_, id, name, parentName, this);
         dialog.exec();
         break;
     }

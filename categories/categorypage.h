@@ -15,13 +15,11 @@ namespace categories {
 
 // The category management page of one kind: the top-level categories on the left, the
 // sub-categories of the selected one on the right, each row with its picture buttons ("修改",
-// "删除"; sub-categories also "移动"). The kind comes from ctx.categoryTableName and
-// ctx.entryTableName, set by the system page before it creates the page; any other pair of names
-// is refused.
+// "删除"; sub-categories also "移动"). The system page that opens it names the kind.
 class TF_srfl : public ui::Page {
     Q_OBJECT
 public:
-    TF_srfl(ui::AppContext& ctx, QWidget* parent);
+    TF_srfl(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent);
 
     store::EntryKind kind() const { return kind_; }
 

@@ -29,10 +29,9 @@ private:
 };
 } // namespace
 
-Tf_fledit_dialog::Tf_fledit_dialog(ui::AppContext& ctx, qint64 RenameCategoryId, const QString& RenameCategoryName,
-                                   QWidget* parent)
-    : ui::RecordDialog(parent, QStringLiteral("分类名称修改")), ctx_(ctx),
-      kind_(kindOfCategoryTable(ctx.categoryTableName)), id_(RenameCategoryId) {
+Tf_fledit_dialog::Tf_fledit_dialog(ui::AppContext& ctx, EntryKind kind, qint64 RenameCategoryId,
+                                   const QString& RenameCategoryName, QWidget* parent)
+    : ui::RecordDialog(parent, QStringLiteral("分类名称修改")), ctx_(ctx), kind_(kind), id_(RenameCategoryId) {
     setObjectName(QStringLiteral("Tf_fledit_dialog"));
     name_ = new QLineEdit(panel());
     name_->setObjectName(QStringLiteral("sEdit1"));

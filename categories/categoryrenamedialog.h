@@ -11,15 +11,16 @@ struct AppContext;
 
 namespace categories {
 
-// "分类名称修改": renames one category of either level in the table named by the context's
-// categoryTableName ("s_fl_s" or "s_fl_z"). "保存并继续添加" stores the name and stays open for
+// "分类名称修改": renames one category of either level of its kind. "保存并继续添加" stores the
+// name and stays open for
 // another correction; "保存" stores it and closes.
 class Tf_fledit_dialog : public ui::RecordDialog {
     Q_OBJECT
 public:
     // RenameCategoryId and RenameCategoryName: the category to rename and its current name, which
     // the name field sEdit1 shows (in full, even beyond the 20 characters the user may type).
-    Tf_fledit_dialog(ui::AppContext& ctx, qint64 RenameCategoryId, const QString& RenameCategoryName, QWidget* parent);
+    Tf_fledit_dialog(ui::AppContext& ctx, store::EntryKind kind, qint64 RenameCategoryId,
+                     const QString& RenameCategoryName, QWidget* parent);
 
 protected:
     bool validate() override;

@@ -4,7 +4,7 @@ namespace categories {
 
 namespace {
 QString table(EntryKind kind) {
-    return QLatin1String(store::tablesOf(kind).categories);
+    return QLatin1String(store::infoOf(kind).categories);
 }
 
 // Throws when an update or delete found no row: a change reported as done must have happened.
@@ -13,36 +13,6 @@ void requireChanged(store::Database& db) {
         throw store::DbError(QStringLiteral("该分类已不存在，可能已被删除。"));
 }
 } // namespace
-
-EntryKind kindOfCategoryTable(const QString& categoryTableName) {
-    const auto kind = store::kindOfCategoryTable(categoryTableName);
-    if (!kind)
-        throw store::DbError(QStringLiteral("未知的分类表：%1").arg(categoryTableName));
-    return *kind;
-}
-
-QList<CategoryName> topLevelCategories(store::Database& db, EntryKind kind) {
-    auto s = topLevelQuery(db, kind);
-    QList<CategoryName> list;
-    while (s.next())
-        list << CategoryName{s.integer(0), s.text(2)};
-    return list;
-}
-
-store::Statement topLevelQuery(store::Database& db, EntryKind kind) {
-    return db.prepare(QStringLiteral("SELECT id, f_id, f_name FROM %1 WHERE f_id = 0 ORDER BY id").arg(table(kind)));
-}
-
-store::Statement allSubCategoriesQuery(store::Database& db, EntryKind kind) {
-    return db.prepare(QStringLiteral("SELECT id, f_id, f_name FROM %1 WHERE f_id <> 0 ORDER BY id").arg(table(kind)));
-}
-
-store::Statement subCategoriesQuery(store::Database& db, EntryKind kind, qint64 parentId) {
-    auto s = db.prepare(
-        QStringLiteral("SELECT id, f_id, f_name FROM %1 WHERE f_id = :p AND f_id > 0 ORDER BY id").arg(table(kind)));
-    s.bind(":p", parentId);
-    return s;
-}
 
 int subCategoryCount(store::Database& db, EntryKind kind, qint64 parentId) {
     auto s = db.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE f_id = :p AND f_id > 0").arg(table(kind)));
@@ -100,8 +70,7 @@ void deleteTopLevel(store::Database& db, EntryKind kind, qint64 id) {
 
 void deleteSubCategory(store::Database& db, EntryKind kind, qint64 id) {
     store::Transaction tx(db);
-    db.prepare(
-          QStringLiteral("DELETE FROM %1 WHERE f_fenleiid = :id").arg(QLatin1String(store::tablesOf(kind).entries)))
+    db.prepare(QStringLiteral("DELETE FROM %1 WHERE f_fenleiid = :id").arg(QLatin1String(store::infoOf(kind).entries)))
         .bind(":id", id)
         .exec();
     db.prepare(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(table(kind))).bind(":id", id).exec();

@@ -2,32 +2,24 @@
 
 #include "store/database.h"
 #include "store/entrykind.h"
+#include "store/lookups.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
 
 // The statements that read and change the two-level category trees (s_fl_s, s_fl_z). Table names
-// come only from store::tablesOf(); every name and id is a bound parameter.
+// come only from store::infoOf(); every name and id is a bound parameter.
 namespace categories {
 
 using store::EntryKind;
 
-struct CategoryName {
-    qint64 id = 0;
-    QString name;
-};
+// The reads of the trees live in the store, where the entry dialogs reach them too.
+using store::allSubCategoriesQuery;
+using store::subCategoriesQuery;
+using store::topLevelCategories;
+using store::topLevelQuery;
 
-// The kind whose category table is named `categoryTableName` ("s_fl_s" or "s_fl_z", as the system
-// page hands it to the category page); throws for any other text.
-EntryKind kindOfCategoryTable(const QString& categoryTableName);
-
-// Top-level categories (f_id = 0) in the database's natural order.
-QList<CategoryName> topLevelCategories(store::Database& db, EntryKind kind);
-// Lists for grids: columns id, f_id and f_name, natural order.
-store::Statement topLevelQuery(store::Database& db, EntryKind kind);
-store::Statement allSubCategoriesQuery(store::Database& db, EntryKind kind);
-store::Statement subCategoriesQuery(store::Database& db, EntryKind kind, qint64 parentId);
 int subCategoryCount(store::Database& db, EntryKind kind, qint64 parentId);
 
 // True when any category of the kind, at either level, is named `name` (Latin letters compared

@@ -6,7 +6,8 @@ class PageRegistry;
 
 namespace categories {
 
-// Adds the pages of this subsystem to the main window's registry.
+// Adds the category page and the add-category dialogs to the registry, for the system page and
+// the entry dialogs.
 void registerPages(ui::PageRegistry& registry);
 
 } // namespace categories

@@ -3,6 +3,7 @@
 #include "tablesink.h"
 
 #include "store/database.h"
+#include "store/entrykind.h"
 #include "store/recalc.h"
 
 namespace exchange {
@@ -25,13 +26,14 @@ ExportColumn day(const char* t) {
     return {QString::fromUtf8(t), CellType::Day, 12};
 }
 
-Table entries(bool income) {
-    return {income ? QStringLiteral("收入") : QStringLiteral("支出"),
-            {day("日期"), text("大类"), text("小类"), money("金额"), text(income ? "收款人" : "付款人"), text("账户"),
-             text("备注", 40)},
-            QStringLiteral("SELECT s_date, dlname, f_name, s_jine, s_name, z_name, s_other FROM %1 "
-                           "WHERE s_date BETWEEN :from AND :to ORDER BY s_date, id")
-                .arg(income ? QLatin1String("v_shouru") : QLatin1String("v_zhichu"))};
+Table entries(store::EntryKind kind) {
+    const store::EntryKindInfo& k = store::infoOf(kind);
+    return {
+        QString::fromUtf8(k.caption),
+        {day("日期"), text("大类"), text("小类"), money("金额"), text(k.memberCaption), text("账户"), text("备注", 40)},
+        QStringLiteral("SELECT s_date, dlname, f_name, s_jine, s_name, z_name, s_other FROM %1 "
+                       "WHERE s_date BETWEEN :from AND :to ORDER BY s_date, id")
+            .arg(QLatin1String(k.view))};
 }
 
 Table transfers() {
@@ -79,18 +81,19 @@ Table budgets() {
             QStringLiteral("SELECT c.f_name, y.y_money FROM s_yushuan y JOIN s_fl_z c ON c.id = y.f_id ORDER BY c.id")};
 }
 
-Table plans(bool income) {
-    return {income ? QStringLiteral("收入计划") : QStringLiteral("支出计划"),
+Table plans(store::EntryKind kind) {
+    const store::EntryKindInfo& k = store::infoOf(kind);
+    return {QString::fromUtf8(k.plansCaption),
             {text("计划名称", 20), day("开始时间"), day("结束时间"), money("计划金额"), text("备注", 30)},
             QStringLiteral("SELECT j_name, j_sdate, j_edate, j_jine, j_other FROM %1 "
                            "WHERE j_edate >= :from AND j_sdate <= :to ORDER BY j_sdate, id")
-                .arg(income ? QLatin1String("s_jihua_s") : QLatin1String("s_jihua_z"))};
+                .arg(QLatin1String(k.plans))};
 }
 
 QList<Table> tablesOf(BookPart part) {
     switch (part) {
     case BookPart::Entries:
-        return {entries(true), entries(false)};
+        return {entries(store::EntryKind::Income), entries(store::EntryKind::Expense)};
     case BookPart::Transfers:
         return {transfers()};
     case BookPart::Loans:
@@ -100,7 +103,7 @@ QList<Table> tablesOf(BookPart part) {
     case BookPart::Budgets:
         return {budgets()};
     case BookPart::Plans:
-        return {plans(true), plans(false)};
+        return {plans(store::EntryKind::Income), plans(store::EntryKind::Expense)};
     case BookPart::All:
         break;
     }

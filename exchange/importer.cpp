@@ -19,7 +19,7 @@ namespace {
 constexpr int NoteLength = 80;
 
 QList<SubCategory> loadSubCategories(store::Database& db, store::EntryKind kind) {
-    const QString table = QLatin1String(store::tablesOf(kind).categories);
+    const QString table = QLatin1String(store::infoOf(kind).categories);
     auto s = db.prepare(QStringLiteral("SELECT c.id, c.f_name, p.f_name FROM %1 c LEFT JOIN %1 p ON p.id = c.f_id "
                                        "WHERE c.f_id <> 0 ORDER BY c.id")
                             .arg(table));
@@ -54,7 +54,7 @@ QString entryNote(const BillLine& l) {
 
 // The "待分类" sub-category of a kind, created with its top-level category when missing.
 qint64 unsortedCategory(store::Database& db, store::EntryKind kind) {
-    const QString table = QLatin1String(store::tablesOf(kind).categories);
+    const QString table = QLatin1String(store::infoOf(kind).categories);
     auto find = db.prepare(QStringLiteral("SELECT id FROM %1 WHERE f_name = :name AND f_id <> 0").arg(table));
     find.bind(":name", QString::fromUtf8(UnsortedCategoryName));
     if (find.next())
@@ -248,7 +248,7 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const std::
         insert[int(k)].emplace(
             db.prepare(QStringLiteral("INSERT INTO %1 (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
                                       "VALUES (:cat, :amount, :member, :note, :account, :day)")
-                           .arg(QLatin1String(store::tablesOf(k).entries))));
+                           .arg(QLatin1String(store::infoOf(k).entries))));
     auto remember = db.prepare(QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when) "
                                               "VALUES (:s, :r, :t, :e, :w)"));
     for (int i = 0; i < total; ++i) {
@@ -276,7 +276,7 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const std::
         remember.reset();
         remember.bind(":s", key)
             .bind(":r", l.bill.ref)
-            .bind(":t", QLatin1String(store::tablesOf(l.bill.kind).entries))
+            .bind(":t", QLatin1String(store::infoOf(l.bill.kind).entries))
             .bind(":e", db.lastInsertId())
             .bind(":w", today)
             .exec();

@@ -1,27 +1,49 @@
 #include "loandirection.h"
 
-#include "ui/datagrid.h"
-
 namespace loans {
 
 namespace {
 // The borrowed dialog pads its two-character words wider than the lent one.
 constexpr LoanTraits Lent{
-    "s_jie_c",  "s_jie_c_h", "TF_jiechu", "放款人",   "借给谁",   false,      "Tf_jiechu_dialog", "借出记账",
-    "放款人：", "借给谁：",  "日  期：",  "账  户：", "金  额：", "备  注：", "Tf_jiechu_h",      "借出还款",
+    .loanTable = "s_jie_c",
+    .repaymentTable = "s_jie_c_h",
+    .pageClass = "TF_jiechu",
+    .memberTitle = "放款人",
+    .counterpartTitle = "借给谁",
+    .yellowFooter = false,
+    .dialogClass = "Tf_jiechu_dialog",
+    .dialogCaption = "借出记账",
+    .memberLabel = "放款人：",
+    .counterpartLabel = "借给谁：",
+    .dateLabel = "日  期：",
+    .accountLabel = "账  户：",
+    .amountLabel = "金  额：",
+    .noteLabel = "备  注：",
+    .repaymentDialogClass = "Tf_jiechu_h",
+    .repaymentDialogCaption = "借出还款",
 };
 constexpr LoanTraits Borrowed{
-    "s_jie_r",  "s_jie_r_h", "TF_jieru",    "借款人",      "向谁借",      true,          "Tf_jieru_dialog", "借入记账",
-    "借款人：", "向谁借：",  "日     期：", "账     户：", "金     额：", "备     注：", "Tf_jieru_h",      "借入还款",
+    .loanTable = "s_jie_r",
+    .repaymentTable = "s_jie_r_h",
+    .pageClass = "TF_jieru",
+    .memberTitle = "借款人",
+    .counterpartTitle = "向谁借",
+    .yellowFooter = true,
+    .dialogClass = "Tf_jieru_dialog",
+    .dialogCaption = "借入记账",
+    .memberLabel = "借款人：",
+    .counterpartLabel = "向谁借：",
+    .dateLabel = "日     期：",
+    .accountLabel = "账     户：",
+    .amountLabel = "金     额：",
+    .noteLabel = "备     注：",
+    .repaymentDialogClass = "Tf_jieru_h",
+    .repaymentDialogCaption = "借入还款",
 };
 } // namespace
 
 const LoanTraits& traits(LoanDirection direction) {
     return direction == LoanDirection::Lent ? Lent : Borrowed;
-}
-
-QColor footerColor(LoanDirection direction, const QColor& windowColor) {
-    return traits(direction).yellowFooter ? ui::DataGrid::footerYellow() : windowColor;
 }
 
 } // namespace loans

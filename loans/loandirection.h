@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 namespace loans {
@@ -16,7 +15,7 @@ struct LoanTraits {
     const char* pageClass;        // class name of the page
     const char* memberTitle;      // grid title of the family member
     const char* counterpartTitle; // grid title of the other party
-    bool yellowFooter;            // loan grid footer: yellow, else the window colour
+    bool yellowFooter;            // loan grid footer: the grid's yellow, else the window colour
     const char* dialogClass;      // loan dialog
     const char* dialogCaption;
     const char* memberLabel; // loan dialog labels
@@ -30,8 +29,5 @@ struct LoanTraits {
 };
 
 const LoanTraits& traits(LoanDirection direction);
-
-// Footer colour of the loan grid for the direction, given the window colour of the page.
-QColor footerColor(LoanDirection direction, const QColor& windowColor);
 
 } // namespace loans

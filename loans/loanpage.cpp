@@ -58,7 +58,8 @@ LoanPage::LoanPage(ui::AppContext& ctx, QWidget* parent, LoanDirection direction
 void LoanPage::pageShown() {
     ui::guard(this, [&] {
         grid_->clearFooter();
-        grid_->setFooterColor(footerColor(direction_, palette().color(QPalette::Window)));
+        grid_->setFooterColor(traits(direction_).yellowFooter ? ui::DataGrid::footerYellow()
+                                                              : palette().color(QPalette::Window));
         grid_->setFooterText(DateColumn, QStringLiteral("合计:"));
         grid_->setFooterVisible(true);
         const QDate today = store::Clock::today();

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace planning {
+
 Tf_ysgl_dialog::Tf_ysgl_dialog(QWidget* parent, store::Database& db)
     : ui::RecordDialog(parent, QStringLiteral("预算金额制定"), QSize(498, 184)), db_(db) {
     setObjectName(QStringLiteral("Tf_ysgl_dialog"));
@@ -34,5 +36,7 @@ bool Tf_ysgl_dialog::validate() {
 }
 
 void Tf_ysgl_dialog::write() {
-    planning::setBudget(db_, editingBudgetCategoryId_, *amount_->value());
+    setBudget(db_, editingBudgetCategoryId_, *amount_->value());
 }
+
+} // namespace planning

@@ -12,6 +12,8 @@ namespace ui {
 class AmountField;
 }
 
+namespace planning {
+
 // The budget dialog: shows a category's name and sets its monthly budget.
 class Tf_ysgl_dialog : public ui::RecordDialog {
     Q_OBJECT
@@ -32,3 +34,5 @@ private:
     QLineEdit* categoryName_;
     ui::AmountField* amount_;
 };
+
+} // namespace planning

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+namespace planning {
+
 namespace {
 
 constexpr int FirstYear = 2009;
@@ -78,7 +80,7 @@ void TF_ysgl::runQuery() {
     year_->interpretText();
     month_->interpretText();
     grid_->clear();
-    grid_->setQuery(planning::budgetList(db(), year_->value(), month_->value()));
+    grid_->setQuery(budgetList(db(), year_->value(), month_->value()));
 }
 
 void TF_ysgl::editBudget(int row) {
@@ -95,3 +97,5 @@ void TF_ysgl::editBudget(int row) {
         runQuery();
     });
 }
+
+} // namespace planning

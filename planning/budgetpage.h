@@ -10,6 +10,8 @@ class DataGrid;
 class Toolbar;
 } // namespace ui
 
+namespace planning {
+
 // The budget page: one month's spending per expense top-level category against its budget, with
 // a progress bar; a double click changes the category's budget.
 class TF_ysgl : public ui::Page {
@@ -33,3 +35,5 @@ private:
     QPushButton* queryButton_;
     ui::DataGrid* grid_;
 };
+
+} // namespace planning

@@ -5,7 +5,9 @@
 
 #include <QLineEdit>
 
-Tf_jh_shou_dialog::Tf_jh_shou_dialog(QWidget* parent, store::Database& db, planning::PlanKind kind)
+namespace planning {
+
+Tf_jh_shou_dialog::Tf_jh_shou_dialog(QWidget* parent, store::Database& db, EntryKind kind)
     : ui::RecordDialog(parent, QStringLiteral("收入计划管理")), db_(db), kind_(kind) {
     setObjectName(QStringLiteral("Tf_jh_shou_dialog"));
     setSavedMessage(QStringLiteral("保存成功"));
@@ -27,7 +29,7 @@ Tf_jh_shou_dialog::Tf_jh_shou_dialog(QWidget* parent, store::Database& db, plann
     addRow(QStringLiteral("备  注："), note_);
 }
 
-void Tf_jh_shou_dialog::setEditingPlan(const planning::Plan& plan) {
+void Tf_jh_shou_dialog::setEditingPlan(const Plan& plan) {
     editingPlanId_ = plan.id;
     name_->setText(plan.name);
     note_->setText(plan.note);
@@ -47,8 +49,8 @@ bool Tf_jh_shou_dialog::validate() {
     return true;
 }
 
-planning::Plan Tf_jh_shou_dialog::fields() const {
-    planning::Plan p;
+Plan Tf_jh_shou_dialog::fields() const {
+    Plan p;
     p.id = editingPlanId_;
     p.name = name_->text();
     p.note = note_->text();
@@ -59,11 +61,11 @@ planning::Plan Tf_jh_shou_dialog::fields() const {
 }
 
 void Tf_jh_shou_dialog::write() {
-    const planning::Plan p = fields();
+    const Plan p = fields();
     if (editingPlanId_ != 0)
-        planning::updatePlan(db_, kind_, p);
+        updatePlan(db_, kind_, p);
     else
-        planning::insertPlan(db_, kind_, p);
+        insertPlan(db_, kind_, p);
 }
 
 void Tf_jh_shou_dialog::afterSaved() {
@@ -72,3 +74,5 @@ void Tf_jh_shou_dialog::afterSaved() {
     name_->clear();
     note_->clear();
 }
+
+} // namespace planning

@@ -13,15 +13,17 @@ class AmountField;
 class DateField;
 } // namespace ui
 
+namespace planning {
+
 // The plan dialog: adds a plan of the page's kind, or edits the plan handed over; after a
 // successful save it is a new-plan dialog.
 class Tf_jh_shou_dialog : public ui::RecordDialog {
     Q_OBJECT
 public:
-    Tf_jh_shou_dialog(QWidget* parent, store::Database& db, planning::PlanKind kind);
+    Tf_jh_shou_dialog(QWidget* parent, store::Database& db, EntryKind kind);
 
     // The hand-over from the page: the plan to edit (EditingPlanId) with its five values.
-    void setEditingPlan(const planning::Plan& plan);
+    void setEditingPlan(const Plan& plan);
     qint64 editingPlanId() const { return editingPlanId_; }
 
 protected:
@@ -30,14 +32,16 @@ protected:
     void afterSaved() override;
 
 private:
-    planning::Plan fields() const;
+    Plan fields() const;
 
     store::Database& db_;
-    planning::PlanKind kind_;
+    EntryKind kind_;
     qint64 editingPlanId_ = 0; // 0: the next save adds a plan
-    QLineEdit* name_;          // sEdit1
-    ui::DateField* start_;     // sDate1
-    ui::DateField* end_;       // sDate2
-    ui::AmountField* amount_;  // sCalcEdit1
-    QLineEdit* note_;          // sEdit2
+    QLineEdit* name_;          // name
+    ui::DateField* start_;     // start
+    ui::DateField* end_;       // end
+    ui::AmountField* amount_;
+    QLineEdit* note_; // note
 };
+
+} // namespace planning

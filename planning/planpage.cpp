@@ -10,10 +10,10 @@
 
 #include <QPushButton>
 #include <QTableView>
-#include <stdexcept>
 
-TF_jh_shou::TF_jh_shou(ui::AppContext& ctx, QWidget* parent)
-    : ui::Page(ctx, parent), kind_(planning::planKindFromTable(ctx.planTableName)), tableName_(ctx.planTableName) {
+namespace planning {
+
+TF_jh_shou::TF_jh_shou(ui::AppContext& ctx, EntryKind kind, QWidget* parent) : ui::Page(ctx, parent), kind_(kind) {
     setObjectName(QStringLiteral("TF_jh_shou"));
     searchBar_ = new ui::SearchBar(this);
 
@@ -42,12 +42,6 @@ TF_jh_shou::TF_jh_shou(ui::AppContext& ctx, QWidget* parent)
     searchBar_->bindKeys(this, grid_);
 }
 
-planning::PlanKind TF_jh_shou::kind() const {
-    if (!kind_)
-        throw std::runtime_error(QStringLiteral("未知的计划表：%1").arg(tableName_).toStdString());
-    return *kind_;
-}
-
 void TF_jh_shou::pageShown() {
     const QDate today = store::Clock::today();
     searchBar_->setRange(QDate(today.year(), 1, 1), today);
@@ -60,10 +54,10 @@ void TF_jh_shou::relayout() {
 
 void TF_jh_shou::search() {
     grid_->clear();
-    grid_->setQuery(planning::planList(db(), kind(), searchBar_->start(), searchBar_->end(), searchBar_->keyword()));
+    grid_->setQuery(planList(db(), kind(), searchBar_->start(), searchBar_->end(), searchBar_->keyword()));
 }
 
-void TF_jh_shou::openDialog(const std::optional<planning::Plan>& editing) {
+void TF_jh_shou::openDialog(const std::optional<Plan>& editing) {
     ui::guard(this, [&] {
         {
             Tf_jh_shou_dialog dialog(this, db(), kind());
@@ -84,7 +78,7 @@ void TF_jh_shou::editPlan() {
     if (row < 0)
         return;
     const ui::QueryModel* m = grid_->model();
-    planning::Plan plan;
+    Plan plan;
     plan.id = m->integer(row, QStringLiteral("id"));
     plan.name = m->text(row, QStringLiteral("j_name"));
     plan.note = m->text(row, QStringLiteral("j_other"));
@@ -102,7 +96,9 @@ void TF_jh_shou::deleteCurrent() {
         const qint64 id = grid_->model()->integer(row, QStringLiteral("id"));
         if (!ui::msg::confirmDelete(this))
             return;
-        planning::deletePlan(db(), kind(), id);
+        deletePlan(db(), kind(), id);
         search();
     });
 }
+
+} // namespace planning

@@ -10,15 +10,16 @@ class DataGrid;
 class SearchBar;
 } // namespace ui
 
-// The plan page, for income plans or expense plans as the main window's plan table name says:
+namespace planning {
+
+// The plan page, for income plans or expense plans as the main window says when it opens it:
 // each plan with what has been achieved in its period, what remains, and a progress bar.
 class TF_jh_shou : public ui::Page {
     Q_OBJECT
 public:
-    TF_jh_shou(ui::AppContext& ctx, QWidget* parent);
+    TF_jh_shou(ui::AppContext& ctx, EntryKind kind, QWidget* parent);
 
-    // The kind of plan listed; an error when the plan table name is neither plan table.
-    planning::PlanKind kind() const;
+    EntryKind kind() const { return kind_; } // the kind of plan listed
 
     void search();        // "查询"
     void addPlan();       // "增加"
@@ -30,10 +31,11 @@ protected:
     void relayout() override;
 
 private:
-    void openDialog(const std::optional<planning::Plan>& editing);
+    void openDialog(const std::optional<Plan>& editing);
 
-    std::optional<planning::PlanKind> kind_;
-    QString tableName_;
+    EntryKind kind_;
     ui::SearchBar* searchBar_;
     ui::DataGrid* grid_;
 };
+
+} // namespace planning

@@ -4,22 +4,19 @@
 
 namespace planning {
 
-const PlanKindInfo& planKindInfo(PlanKind kind) {
-    static const PlanKindInfo income{"s_jihua_s", "s_shouru"};
-    static const PlanKindInfo expense{"s_jihua_z", "s_zhichu"};
-    return kind == PlanKind::Income ? income : expense;
+namespace {
+void bindPlan(store::Statement& s, const Plan& plan) {
+    s.bind(":amount", plan.amount)
+        .bind(":start", plan.start)
+        .bind(":end", plan.end)
+        .bind(":name", plan.name)
+        .bind(":note", plan.note);
 }
+} // namespace
 
-std::optional<PlanKind> planKindFromTable(const QString& tableName) {
-    for (PlanKind k : {PlanKind::Income, PlanKind::Expense})
-        if (tableName == QLatin1String(planKindInfo(k).planTable))
-            return k;
-    return std::nullopt;
-}
-
-store::Statement planList(store::Database& db, PlanKind kind, const QDate& from, const QDate& to,
+store::Statement planList(store::Database& db, EntryKind kind, const QDate& from, const QDate& to,
                           const QString& keyword) {
-    const PlanKindInfo& k = planKindInfo(kind);
+    const store::EntryKindInfo& k = store::infoOf(kind);
     const store::DayRangeSearch search{from, to, keyword};
     const QString chosen =
         store::dayRangeCondition(QStringLiteral("j_sdate"), QStringLiteral("j_name || j_other"), search);
@@ -36,43 +33,35 @@ store::Statement planList(store::Database& db, PlanKind kind, const QDate& from,
                        "AND (SELECT MAX(j_edate) FROM %2 WHERE %4) GROUP BY s_date) d "
                        "ON d.s_date BETWEEN p.j_sdate AND p.j_edate "
                        "WHERE %4")
-            .arg(achieved, QLatin1String(k.planTable), QLatin1String(k.entryTable), chosen);
+            .arg(achieved, QLatin1String(k.plans), QLatin1String(k.entries), chosen);
     sql += QStringLiteral(" GROUP BY p.j_sdate, p.id ORDER BY p.j_sdate DESC, p.id DESC");
     store::Statement st = db.prepare(sql);
     store::bindDayRange(st, search);
     return st;
 }
 
-qint64 insertPlan(store::Database& db, PlanKind kind, const Plan& plan) {
-    db.prepare(QStringLiteral("INSERT INTO %1 (j_jine, j_sdate, j_edate, j_name, j_other) "
-                              "VALUES (:amount, :start, :end, :name, :note)")
-                   .arg(QLatin1String(planKindInfo(kind).planTable)))
-        .bind(":amount", plan.amount)
-        .bind(":start", plan.start)
-        .bind(":end", plan.end)
-        .bind(":name", plan.name)
-        .bind(":note", plan.note)
-        .exec();
+qint64 insertPlan(store::Database& db, EntryKind kind, const Plan& plan) {
+    auto s = db.prepare(QStringLiteral("INSERT INTO %1 (j_jine, j_sdate, j_edate, j_name, j_other) "
+                                       "VALUES (:amount, :start, :end, :name, :note)")
+                            .arg(QLatin1String(store::infoOf(kind).plans)));
+    bindPlan(s, plan);
+    s.exec();
     return db.lastInsertId();
 }
 
-void updatePlan(store::Database& db, PlanKind kind, const Plan& plan) {
-    db.prepare(QStringLiteral("UPDATE %1 SET j_name = :name, j_jine = :amount, j_other = :note, j_edate = :end, "
-                              "j_sdate = :start WHERE id = :id")
-                   .arg(QLatin1String(planKindInfo(kind).planTable)))
-        .bind(":name", plan.name)
-        .bind(":amount", plan.amount)
-        .bind(":note", plan.note)
-        .bind(":end", plan.end)
-        .bind(":start", plan.start)
-        .bind(":id", plan.id)
-        .exec();
+void updatePlan(store::Database& db, EntryKind kind, const Plan& plan) {
+    auto s = db.prepare(QStringLiteral("UPDATE %1 SET j_name = :name, j_jine = :amount, j_other = :note, "
+                                       "j_edate = :end, j_sdate = :start WHERE id = :id")
+                            .arg(QLatin1String(store::infoOf(kind).plans)));
+    bindPlan(s, plan);
+    s.bind(":id", plan.id);
+    s.exec();
     if (db.changes() == 0)
         throw store::DbError(QStringLiteral("该计划已不存在，无法保存修改。"));
 }
 
-void deletePlan(store::Database& db, PlanKind kind, qint64 id) {
-    db.prepare(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(QLatin1String(planKindInfo(kind).planTable)))
+void deletePlan(store::Database& db, EntryKind kind, qint64 id) {
+    db.prepare(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(QLatin1String(store::infoOf(kind).plans)))
         .bind(":id", id)
         .exec();
 }

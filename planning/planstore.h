@@ -1,26 +1,17 @@
 #pragma once
 
 #include "store/database.h"
+#include "store/entrykind.h"
 #include "store/money.h"
 
 #include <QDate>
 #include <QString>
-#include <optional>
 
 namespace planning {
 
-// Income plans and expense plans: one implementation, these two kinds.
-enum class PlanKind { Income, Expense };
-
-// The one place that spells out how the two kinds differ.
-struct PlanKindInfo {
-    const char* planTable;  // the plans
-    const char* entryTable; // the entries whose amounts count towards them
-};
-const PlanKindInfo& planKindInfo(PlanKind kind);
-
-// The kind named by the main window's plan table name: "s_jihua_s" or "s_jihua_z", nothing else.
-std::optional<PlanKind> planKindFromTable(const QString& tableName);
+// Income plans and expense plans: one implementation; a plan of a kind counts the entries of
+// that kind.
+using store::EntryKind;
 
 struct Plan {
     qint64 id = 0; // 0 for a plan not yet stored
@@ -36,11 +27,11 @@ struct Plan {
 // Every column of the plan table, plus x_wcjine (the kind's entries dated from j_sdate to j_edate,
 // both included; 0 when none) and x_yujine (j_jine − x_wcjine). Each plan's sum is one range read
 // of the entries' date index.
-store::Statement planList(store::Database& db, PlanKind kind, const QDate& from, const QDate& to,
+store::Statement planList(store::Database& db, EntryKind kind, const QDate& from, const QDate& to,
                           const QString& keyword);
 
-qint64 insertPlan(store::Database& db, PlanKind kind, const Plan& plan);
-void updatePlan(store::Database& db, PlanKind kind, const Plan& plan);
-void deletePlan(store::Database& db, PlanKind kind, qint64 id);
+qint64 insertPlan(store::Database& db, EntryKind kind, const Plan& plan);
+void updatePlan(store::Database& db, EntryKind kind, const Plan& plan);
+void deletePlan(store::Database& db, EntryKind kind, qint64 id);
 
 } // namespace planning

@@ -10,7 +10,9 @@ void registerPages(ui::PageRegistry& registry) {
     registry.add(QString::fromLatin1(ui::pages::Budgets),
                  [](ui::AppContext& ctx, QWidget* parent) -> QWidget* { return new TF_ysgl(ctx, parent); });
     registry.add(QString::fromLatin1(ui::pages::Plans),
-                 [](ui::AppContext& ctx, QWidget* parent) -> QWidget* { return new TF_jh_shou(ctx, parent); });
+                 [](ui::AppContext& ctx, QWidget* parent, ui::EntryKindArg kind) -> QWidget* {
+                     return new TF_jh_shou(ctx, ui::requireKind(kind, ui::pages::Plans), parent);
+                 });
 }
 
 } // namespace planning

@@ -8,13 +8,8 @@ namespace shell::home {
 using store::Money;
 
 namespace {
-// The one table of differences between the two sides.
-struct SideNames {
-    const char* table; // entries
-    const char* view;  // entries with their names
-};
-SideNames names(Side side) {
-    return side == Side::Income ? SideNames{"s_shouru", "v_shouru"} : SideNames{"s_zhichu", "v_zhichu"};
+QString entries(EntryKind kind) {
+    return QLatin1String(store::infoOf(kind).entries);
 }
 
 QDate yearStart(int year) {
@@ -32,9 +27,9 @@ QList<ChartPoint> points(store::Statement& s) {
 }
 } // namespace
 
-Money monthSum(store::Database& db, Side side, const QDate& day) {
-    auto s = db.prepare(QStringLiteral("SELECT COALESCE(SUM(s_jine),0) FROM %1 WHERE s_date BETWEEN :a AND :b")
-                            .arg(QLatin1String(names(side).table)));
+Money monthSum(store::Database& db, EntryKind kind, const QDate& day) {
+    auto s = db.prepare(
+        QStringLiteral("SELECT COALESCE(SUM(s_jine),0) FROM %1 WHERE s_date BETWEEN :a AND :b").arg(entries(kind)));
     s.bind(":a", store::firstOfMonth(day)).bind(":b", store::lastOfMonth(day));
     return s.next() ? s.money(0) : Money();
 }
@@ -70,18 +65,18 @@ QList<ChartPoint> accountBalances(store::Database& db) {
     return points(s);
 }
 
-QList<ChartPoint> monthlySums(store::Database& db, Side side, int year) {
+QList<ChartPoint> monthlySums(store::Database& db, EntryKind kind, int year) {
     auto s = db.prepare(QStringLiteral("SELECT substr(s_date,6,2)||'月' AS x_date, SUM(s_jine) FROM %1"
                                        " WHERE s_date BETWEEN :a AND :b GROUP BY substr(s_date,6,2) ORDER BY 1")
-                            .arg(QLatin1String(names(side).table)));
+                            .arg(entries(kind)));
     s.bind(":a", yearStart(year)).bind(":b", yearEnd(year));
     return points(s);
 }
 
-QList<ChartPoint> topCategories(store::Database& db, Side side, int year) {
+QList<ChartPoint> topCategories(store::Database& db, EntryKind kind, int year) {
     auto s = db.prepare(QStringLiteral("SELECT f_name, SUM(s_jine) FROM %1 WHERE s_date BETWEEN :a AND :b"
                                        " GROUP BY f_name ORDER BY SUM(s_jine) DESC, f_name LIMIT 8")
-                            .arg(QLatin1String(names(side).view)));
+                            .arg(QLatin1String(store::infoOf(kind).view)));
     s.bind(":a", yearStart(year)).bind(":b", yearEnd(year));
     return points(s);
 }
@@ -102,10 +97,11 @@ QList<MemberSums> memberSums(store::Database& db) {
     static const QString insert = QStringLiteral("INSERT INTO s_renls (sname, %1) SELECT u.s_name, SUM(t.total) FROM "
                                                  "(SELECT s_userid, SUM(s_jine) AS total FROM %2 GROUP BY s_userid) t "
                                                  "LEFT JOIN s_user u ON u.id = t.s_userid GROUP BY u.s_name;");
+    QString script = QStringLiteral("DELETE FROM s_renls;");
+    for (EntryKind k : store::entryKinds)
+        script += insert.arg(QLatin1String(store::infoOf(k).memberSumColumn), entries(k));
     store::Transaction tx(db);
-    db.execScript(QStringLiteral("DELETE FROM s_renls;") +
-                  insert.arg(QStringLiteral("s_s"), QLatin1String(names(Side::Income).table)) +
-                  insert.arg(QStringLiteral("s_z"), QLatin1String(names(Side::Expense).table)));
+    db.execScript(script);
     QList<MemberSums> out;
     {
         auto s = db.prepare(

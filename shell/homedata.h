@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/entrykind.h"
 #include "store/money.h"
 
 #include <QDate>
@@ -12,13 +13,13 @@ class Database;
 }
 
 // The statements of the home page and the main window's counting query. Each list, sum and chart
-// is one statement; income and expense differ only in their table (see Side).
+// is one statement; income and expense differ only in their table.
 namespace shell::home {
 
-enum class Side { Income, Expense };
+using store::EntryKind;
 
-// Sum of one side's entries dated in the month of `day`; 0 when there are none.
-store::Money monthSum(store::Database& db, Side side, const QDate& day);
+// Sum of one kind's entries dated in the month of `day`; 0 when there are none.
+store::Money monthSum(store::Database& db, EntryKind kind, const QDate& day);
 
 // The four figures of the totals panel. NULL sums (no rows) stay empty.
 struct Totals {
@@ -39,10 +40,10 @@ struct ChartPoint {
 
 // Kind 0: every account's balance.
 QList<ChartPoint> accountBalances(store::Database& db);
-// Kinds 1 and 2: one side's sums per month of the year, labelled "mm月", by month.
-QList<ChartPoint> monthlySums(store::Database& db, Side side, int year);
+// Kinds 1 and 2: one kind's sums per month of the year, labelled "mm月", by month.
+QList<ChartPoint> monthlySums(store::Database& db, EntryKind kind, int year);
 // Kinds 3 and 4: the eight sub-categories with the largest sums of the year, largest first.
-QList<ChartPoint> topCategories(store::Database& db, Side side, int year);
+QList<ChartPoint> topCategories(store::Database& db, EntryKind kind, int year);
 // Kind 6: this year's spending per day, by day (labels yyyy-MM-dd).
 QList<ChartPoint> dailyExpense(store::Database& db, int year);
 

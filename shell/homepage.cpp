@@ -279,8 +279,8 @@ void TF_zhuye::fill() {
     const QDate lastMonth = today.addMonths(-1);
     const auto monthFigures = [&](const QDate& month, const char* in, const char* out, const char* diff) {
         const bool exact = store::unlessOverflow([&] {
-            const Money s = home::monthSum(db, home::Side::Income, month);
-            const Money z = home::monthSum(db, home::Side::Expense, month);
+            const Money s = home::monthSum(db, store::EntryKind::Income, month);
+            const Money z = home::monthSum(db, store::EntryKind::Expense, month);
             setFigure(in, s.toPlain());
             setFigure(out, z.toPlain());
             setFigure(diff, (s - z).toPlain());
@@ -328,11 +328,12 @@ void TF_zhuye::DrawChart(int kind) {
         break;
     case 1:
     case 2:
-        chart_->showBars(home::monthlySums(db, kind == 1 ? home::Side::Income : home::Side::Expense, year));
+        chart_->showBars(home::monthlySums(db, kind == 1 ? store::EntryKind::Income : store::EntryKind::Expense, year));
         break;
     case 3:
     case 4:
-        chart_->showBars(home::topCategories(db, kind == 3 ? home::Side::Income : home::Side::Expense, year));
+        chart_->showBars(
+            home::topCategories(db, kind == 3 ? store::EntryKind::Income : store::EntryKind::Expense, year));
         break;
     case 5:
         chart_->showMembers(home::memberSums(db));

@@ -18,7 +18,7 @@ void setImportMember(const QString& name) {
     importMember() = name;
 }
 
-void addExchangeActions(const QString& className, QWidget* page, ui::AppContext& ctx) {
+void addExchangeActions(const QString& className, QWidget* page, ui::AppContext& ctx, ui::EntryKindArg kind) {
     struct ListPage {
         const char* className;
         const char* name;
@@ -33,10 +33,10 @@ void addExchangeActions(const QString& className, QWidget* page, ui::AppContext&
     for (const ListPage& l : lists) {
         if (className != QLatin1String(l.className))
             continue;
-        // One page class serves both kinds of plan; the table it was opened for names it.
-        const QString name = l.name ? QString::fromUtf8(l.name)
-                                    : (ctx.planTableName == QLatin1String("s_jihua_s") ? QStringLiteral("收入计划")
-                                                                                       : QStringLiteral("支出计划"));
+        // One page class serves both kinds of plan; the kind it was opened for names it.
+        const QString name =
+            l.name ? QString::fromUtf8(l.name)
+                   : QString::fromUtf8(store::infoOf(kind.value_or(store::EntryKind::Expense)).plansCaption);
         if (l.imports)
             exchange::addImportButton(page, ctx, importMember());
         exchange::addExportButton(page, ctx, name);

@@ -78,8 +78,8 @@ void TForm1::buildNavigation() {
 
 void TForm1::buildSubNavigation() {
     bookkeepingNavigation_ = new SubNavigation(QStringLiteral("sPanel5"),
-                                               {{"sSpeedButton1", "收入", "income"},
-                                                {"sSpeedButton3", "支出", "expense"},
+                                               {{"sSpeedButton1", store::IncomeInfo.caption, "income"},
+                                                {"sSpeedButton3", store::ExpenseInfo.caption, "expense"},
                                                 {"sSpeedButton8", "借入", "borrowed"},
                                                 {"sSpeedButton7", "借出", "lent"},
                                                 {"sSpeedButton9", "转账", "transfer"}},
@@ -88,8 +88,8 @@ void TForm1::buildSubNavigation() {
     bookkeepingNavigation_->hide();
     planningNavigation_ = new SubNavigation(QStringLiteral("sPanel2"),
                                             {{"sSpeedButton4", "预算管理", "budget"},
-                                             {"sSpeedButton6", "收入计划", "plan-in"},
-                                             {"sSpeedButton2", "支出计划", "plan-out"}},
+                                             {"sSpeedButton6", store::IncomeInfo.plansCaption, "plan-in"},
+                                             {"sSpeedButton2", store::ExpenseInfo.plansCaption, "plan-out"}},
                                             QSize(62, 56), this);
     planningNavigation_->setGeometry(9, 121, 70, 300);
     planningNavigation_->hide();
@@ -107,25 +107,28 @@ void TForm1::placeMarker(QLabel* marker, const QWidget* under) {
 
 void TForm1::subNavigationClick(const QString& b) {
     using namespace ui::pages;
+    using store::EntryKind;
     struct Target {
         const char* button;
         const char* page;
         bool bookkeeping;
-        const char* planTable;
+        ui::EntryKindArg plans; // the kind of plans the plan page lists
     };
     static const Target targets[] = {
-        {"sSpeedButton1", Income, true, nullptr},     {"sSpeedButton3", Expense, true, nullptr},
-        {"sSpeedButton8", Borrowed, true, nullptr},   {"sSpeedButton7", Lent, true, nullptr},
-        {"sSpeedButton9", Transfers, true, nullptr},  {"sSpeedButton4", Budgets, false, nullptr},
-        {"sSpeedButton6", Plans, false, "s_jihua_s"}, {"sSpeedButton2", Plans, false, "s_jihua_z"},
+        {"sSpeedButton1", Income, true, {}},
+        {"sSpeedButton3", Expense, true, {}},
+        {"sSpeedButton8", Borrowed, true, {}},
+        {"sSpeedButton7", Lent, true, {}},
+        {"sSpeedButton9", Transfers, true, {}},
+        {"sSpeedButton4", Budgets, false, {}},
+        {"sSpeedButton6", Plans, false, EntryKind::Income},
+        {"sSpeedButton2", Plans, false, EntryKind::Expense},
     };
     for (const Target& t : targets) {
         if (b != QLatin1String(t.button))
             continue;
         (t.bookkeeping ? bookkeepingNavigation_ : planningNavigation_)->press(b);
-        if (t.planTable)
-            ctx_.planTableName = QString::fromLatin1(t.planTable);
-        pages_->changePage(QString::fromLatin1(t.page), t.bookkeeping, !t.bookkeeping);
+        pages_->changePage(QString::fromLatin1(t.page), t.bookkeeping, !t.bookkeeping, t.plans);
         return;
     }
 }

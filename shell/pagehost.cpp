@@ -4,19 +4,11 @@
 
 #include "ui/appcontext.h"
 #include "ui/pageregistry.h"
+#include "ui/pageslots.h"
 
 #include <QWidget>
 
 namespace shell {
-
-namespace {
-constexpr const char* PageClassProperty = "pageClass";
-
-void freeSlot(QPointer<QWidget>& slot) {
-    delete slot.data();
-    slot.clear();
-}
-} // namespace
 
 PageHost::PageHost(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* owner, QWidget* host,
                    QWidget* bookkeepingPanel, QWidget* planningPanel)
@@ -24,21 +16,14 @@ PageHost::PageHost(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidge
       planningPanel_(planningPanel) {}
 
 QString PageHost::pageClass(const QWidget* page) {
-    return page ? page->property(PageClassProperty).toString() : QString();
+    return ui::pageClass(page);
 }
 
-void PageHost::changePage(const QString& className, bool bookkeeping, bool planning) {
-    if (ctx_.currentPage)
-        ctx_.previousPage = ctx_.currentPage;
-    if (ctx_.previousPage && pageClass(ctx_.previousPage) == className)
-        freeSlot(ctx_.previousPage);
-    QWidget* page = registry_.create(className, ctx_, owner_);
-    if (page) {
-        page->hide();
-        page->setProperty(PageClassProperty, className);
-        addExchangeActions(className, page, ctx_);
-    }
-    ctx_.currentPage = page;
+void PageHost::changePage(const QString& className, bool bookkeeping, bool planning, ui::EntryKindArg kind) {
+    QWidget* page = ui::replacePage(ctx_.currentPage, ctx_.previousPage, className,
+                                    [&] { return registry_.create(className, ctx_, owner_, kind); });
+    if (page)
+        addExchangeActions(className, page, ctx_, kind);
     ShowPage(bookkeeping, planning);
 }
 
@@ -46,16 +31,9 @@ void PageHost::ShowPage(bool bookkeeping, bool planning) {
     bookkeepingPanel_->setVisible(bookkeeping);
     planningPanel_->setVisible(planning);
     freeSubPages();
-    if (QWidget* page = ctx_.currentPage) {
-        page->hide();
-        page->setParent(host_);
-        page->setGeometry(0, 0, host_->width(), host_->height());
-        page->show();
-        page->update();
-    }
     // Also when no subsystem offers the page yet: the host then shows nothing rather than the old
     // page.
-    freeSlot(ctx_.previousPage);
+    ui::placePage(ctx_.currentPage, host_, ctx_.previousPage);
     // What the tools module put into the host goes with the page change as well.
     const auto children = host_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children)
@@ -66,8 +44,8 @@ void PageHost::ShowPage(bool bookkeeping, bool planning) {
 }
 
 void PageHost::freeSubPages() {
-    freeSlot(ctx_.currentSubPage);
-    freeSlot(ctx_.previousSubPage);
+    ui::freeSlot(ctx_.currentSubPage);
+    ui::freeSlot(ctx_.previousSubPage);
 }
 
 } // namespace shell

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ui/pageregistry.h"
+
 #include <QString>
 
 class QWidget;
 
 namespace ui {
 struct AppContext;
-class PageRegistry;
-} // namespace ui
+}
 
 namespace shell {
 
@@ -20,8 +21,8 @@ public:
     PageHost(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* owner, QWidget* host,
              QWidget* bookkeepingPanel, QWidget* planningPanel);
 
-    // A page change to `className` with the panel flags (a, b).
-    void changePage(const QString& className, bool bookkeeping, bool planning);
+    // A page change to `className` with the panel flags (a, b); `kind` for a page of either kind.
+    void changePage(const QString& className, bool bookkeeping, bool planning, ui::EntryKindArg kind = {});
     // The placing step every page change ends with.
     void ShowPage(bool bookkeeping, bool planning);
     // Frees CurrentSubPage and PreviousSubPage and clears both.

@@ -135,6 +135,7 @@ int runProgram(QApplication& app) {
     ctx.forgetPassword = [&passwords](const QString& name) { passwords.remove(name); };
     ui::PageRegistry registry;
     registerAllPages(registry);
+    ctx.registry = &registry; // screens open other subsystems' screens through it
     TForm1 window(ctx, registry);
     window.show();
     return app.exec();

@@ -12,12 +12,16 @@ class Settings;
 
 namespace ui {
 
+class PageRegistry;
+
 // What every page and dialog of a run shares: the one connection, the one settings object, the
-// main window, and the program-wide page slots and table names that pages hand to each other.
+// main window, the program-wide page slots, and the registry through which a screen opens the
+// screens of other subsystems.
 struct AppContext {
     store::Database& db;
     store::Settings& settings;
     QWidget* mainWindow = nullptr;
+    const PageRegistry* registry = nullptr; // none in tests that open no other subsystem's screen
 
     // The page now in the main window's host and the one it replaces (kept only while the new
     // one is placed); the system page's two sub-page slots, freed by the main window on every
@@ -26,10 +30,6 @@ struct AppContext {
     QPointer<QWidget> previousPage;
     QPointer<QWidget> currentSubPage;
     QPointer<QWidget> previousSubPage;
-
-    QString planTableName;     // "s_jihua_s" or "s_jihua_z", read by the plan page when created
-    QString categoryTableName; // "s_fl_s" or "s_fl_z", read by the category page when created
-    QString entryTableName;    // "s_shouru" or "s_zhichu", read with categoryTableName
 
     // Set by a restore and by the automatic update start: the program ends without the
     // close-time backup.

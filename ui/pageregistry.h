@@ -1,8 +1,13 @@
 #pragma once
 
+#include "store/entrykind.h"
+
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
 
 class QWidget;
 
@@ -29,17 +34,35 @@ inline constexpr const char* Categories = "TF_srfl";
 inline constexpr const char* SystemSettings = "Tf_sysset";
 } // namespace pages
 
-using PageFactory = std::function<QWidget*(AppContext&, QWidget* parent)>;
+// A screen that serves income and expense alike is told its kind by the screen that opens it.
+using EntryKindArg = std::optional<store::EntryKind>;
+using PageFactory = std::function<QWidget*(AppContext&, QWidget* parent, EntryKindArg kind)>;
 
-// Each subsystem adds the pages it builds; the main window creates them by class name and shows
-// nothing for a name that no subsystem has added yet.
+// The kind a screen of either kind was opened for; throws when the opener named none.
+inline store::EntryKind requireKind(EntryKindArg kind, const char* className) {
+    if (!kind)
+        throw std::invalid_argument(QStringLiteral("未指定收入或支出：%1").arg(QLatin1String(className)).toStdString());
+    return *kind;
+}
+
+// Each subsystem adds the pages and dialogs it builds; the main window, and any screen that opens
+// one of another subsystem, creates them by class name. A name that no subsystem has added yet
+// creates nothing.
 class PageRegistry {
 public:
-    void add(const QString& className, PageFactory factory) { factories_.insert(className, std::move(factory)); }
+    // `factory` takes (ctx, parent), or (ctx, parent, kind) for a screen of either kind.
+    template <typename F> void add(const QString& className, F factory) {
+        if constexpr (std::is_invocable_v<F&, AppContext&, QWidget*>)
+            factories_.insert(className, [f = std::move(factory)](AppContext& c, QWidget* p, EntryKindArg) -> QWidget* {
+                return f(c, p);
+            });
+        else
+            factories_.insert(className, PageFactory(std::move(factory)));
+    }
     bool contains(const QString& className) const { return factories_.contains(className); }
-    QWidget* create(const QString& className, AppContext& ctx, QWidget* parent) const {
+    QWidget* create(const QString& className, AppContext& ctx, QWidget* parent, EntryKindArg kind = {}) const {
         const auto it = factories_.constFind(className);
-        return it == factories_.constEnd() ? nullptr : (*it)(ctx, parent);
+        return it == factories_.constEnd() ? nullptr : (*it)(ctx, parent, kind);
     }
 
 private:

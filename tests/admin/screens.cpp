@@ -4,6 +4,8 @@
 #include "admin/backupprompt.h"
 #include "admin/memberdialog.h"
 #include "admin/systempage.h"
+#include "categories/register.h"
+#include "ui/pageregistry.h"
 
 #include "testdb.h"
 
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
     t.db().execScript(QStringLiteral("INSERT INTO s_user (s_name, s_pwd, s_other) VALUES "
                                      "('妈妈', 'x', '负责日常采购'), ('爸爸', 'x', ''), ('小明', 'x', '零花钱')"));
     ui::AppContext ctx(t.db(), t.settings());
+    ui::PageRegistry registry;
+    categories::registerPages(registry);
+    ctx.registry = &registry;
     admin::TF_system page(ctx, nullptr);
     page.resize(890, 520);
     page.show();

@@ -62,9 +62,7 @@ struct Screen {
     ui::DataGrid* top = nullptr;
     ui::DataGrid* sub = nullptr;
     explicit Screen(Tree& tree) : ctx(tree.t.db(), tree.t.settings()) {
-        ctx.categoryTableName = tree.kind.categories;
-        ctx.entryTableName = tree.kind.entries;
-        page = new TF_srfl(ctx, nullptr);
+        page = new TF_srfl(ctx, tree.kind.income ? store::EntryKind::Income : store::EntryKind::Expense, nullptr);
         page->resize(805, 480);
         page->show();
         top = page->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
@@ -207,28 +205,6 @@ private slots:
         closeNextDialog();
         QTest::mouseClick(s.page->findChild<QPushButton*>(QStringLiteral("sSpeedButton1")), Qt::LeftButton);
         QCOMPARE(s.top->currentRow(), 0);
-    }
-
-    void refusesTablesNotOurs_data() {
-        QTest::addColumn<QString>("categoryTable");
-        QTest::addColumn<QString>("entryTable");
-        QTest::newRow("other table") << "s_user"
-                                     << "s_shouru";
-        QTest::newRow("mismatched pair") << "s_fl_s"
-                                         << "s_zhichu";
-        QTest::newRow("injected") << "s_fl_s; DROP TABLE s_user"
-                                  << "s_shouru";
-        QTest::newRow("unset") << ""
-                               << "";
-    }
-    void refusesTablesNotOurs() {
-        QFETCH(QString, categoryTable);
-        QFETCH(QString, entryTable);
-        TestDb t;
-        ui::AppContext ctx(t.db(), t.settings());
-        ctx.categoryTableName = categoryTable;
-        ctx.entryTableName = entryTable;
-        QVERIFY_THROWS_EXCEPTION(std::exception, TF_srfl(ctx, nullptr));
     }
 };
 

@@ -2,11 +2,13 @@
 #include "admin/settingspage.h"
 #include "admin/systempage.h"
 #include "categories/categorypage.h"
+#include "categories/register.h"
 
 #include "testdb.h"
 
 #include "ui/appcontext.h"
 #include "ui/datagrid.h"
+#include "ui/pageregistry.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -18,7 +20,10 @@ namespace {
 struct Fixture {
     TestDb t;
     ui::AppContext ctx;
+    ui::PageRegistry registry; // the category pages come from their own subsystem
     Fixture() : ctx(t.db(), t.settings()) {
+        categories::registerPages(registry);
+        ctx.registry = &registry;
         t.addMember(QStringLiteral("妈妈"));
         t.addCategory(true, QStringLiteral("工资"));
         t.addCategory(false, QStringLiteral("餐饮"));
@@ -75,8 +80,6 @@ private slots:
         click(&page, "sSpeedButton2");
         QVERIFY(!members);
         QCOMPARE(categoryPagesWhenMembersWent, 1);
-        QCOMPARE(f.ctx.categoryTableName, QStringLiteral("s_fl_s"));
-        QCOMPARE(f.ctx.entryTableName, QStringLiteral("s_shouru"));
         auto* income = qobject_cast<categories::TF_srfl*>(f.ctx.currentSubPage.data());
         QVERIFY(income);
         QCOMPARE(income->kind(), store::EntryKind::Income);
@@ -92,8 +95,6 @@ private slots:
         auto* expense = qobject_cast<categories::TF_srfl*>(f.ctx.currentSubPage.data());
         QVERIFY(expense);
         QCOMPARE(expense->kind(), store::EntryKind::Expense);
-        QCOMPARE(f.ctx.categoryTableName, QStringLiteral("s_fl_z"));
-        QCOMPARE(f.ctx.entryTableName, QStringLiteral("s_zhichu"));
         QCOMPARE(expense->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"))->rowCount(), 2);
 
         // the pressed button again: a fresh page

@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     add.show();
     QTest::qWait(20);
     add.grab().save(QDir(out).filePath(QStringLiteral("category-add.png")));
-    ctx.categoryTableName = QStringLiteral("s_fl_z");
-    categories::Tf_flmove_dialog move(ctx, 2, QStringLiteral("早餐"), QStringLiteral("餐饮"), nullptr);
+    categories::Tf_flmove_dialog move(ctx, store::EntryKind::Expense, 2, QStringLiteral("早餐"), QStringLiteral("餐饮"),
+                                      nullptr);
     move.show();
     QTest::qWait(20);
     move.grab().save(QDir(out).filePath(QStringLiteral("category-move.png")));

@@ -5,11 +5,13 @@
 #include "bookkeeping/categorypicker.h"
 #include "bookkeeping/entrydialog.h"
 #include "categories/categoryadddialog.h"
+#include "categories/register.h"
 #include "store/day.h"
 #include "ui/amountfield.h"
 #include "ui/appcontext.h"
 #include "ui/datefield.h"
 #include "ui/errortext.h"
+#include "ui/pageregistry.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -30,6 +32,7 @@ const QDate Today(2026, 3, 15);
 struct Fixture {
     TestDb t;
     ui::AppContext ctx{t.db(), t.settings()};
+    ui::PageRegistry registry; // the add-category dialogs come from their own subsystem
     MsgRecorder msgs;
     qint64 dad = t.addMember(QStringLiteral("爸爸"));
     qint64 mum = t.addMember(QStringLiteral("妈妈"));
@@ -43,10 +46,14 @@ struct Fixture {
     qint64 salary = t.addCategory(true, QStringLiteral("工资"), work);
     qint64 bonus = t.addCategory(true, QStringLiteral("奖金"), work);
 
-    Fixture() { store::Clock::setToday(Today); }
+    Fixture() {
+        categories::registerPages(registry);
+        ctx.registry = &registry;
+        store::Clock::setToday(Today);
+    }
     ~Fixture() { store::Clock::setToday(QDate()); }
 
-    static const char* table(EntryKind k) { return store::tablesOf(k).entries; }
+    static const char* table(EntryKind k) { return store::infoOf(k).entries; }
     qint64 sub(EntryKind k) { return k == EntryKind::Expense ? lunch : salary; }
     QString subName(EntryKind k) { return k == EntryKind::Expense ? QStringLiteral("午餐") : QStringLiteral("工资"); }
 };

@@ -18,7 +18,7 @@ QList<qint64> plainList(store::Database& db, EntryKind kind, const bookkeeping::
     auto q = db.prepare(QStringLiteral("SELECT id FROM %1 WHERE s_date BETWEEN :from AND :to AND "
                                        "instr(lower(s_other || z_name || s_name || f_name), lower(:kw)) > 0 "
                                        "ORDER BY s_date DESC, id DESC")
-                            .arg(QLatin1String(store::tablesOf(kind).view)));
+                            .arg(QLatin1String(store::infoOf(kind).view)));
     q.bind(":from", s.from).bind(":to", s.to).bind(":kw", s.keyword);
     QList<qint64> ids;
     while (q.next())
@@ -29,7 +29,7 @@ QList<qint64> plainList(store::Database& db, EntryKind kind, const bookkeeping::
 Money plainSum(store::Database& db, EntryKind kind, const bookkeeping::EntrySearch& s) {
     auto q = db.prepare(QStringLiteral("SELECT COALESCE(SUM(s_jine), 0) FROM %1 WHERE s_date BETWEEN :from AND :to "
                                        "AND instr(lower(s_other || z_name || s_name || f_name), lower(:kw)) > 0")
-                            .arg(QLatin1String(store::tablesOf(kind).view)));
+                            .arg(QLatin1String(store::infoOf(kind).view)));
     q.bind(":from", s.from).bind(":to", s.to).bind(":kw", s.keyword);
     return q.next() ? q.money(0) : Money();
 }
@@ -74,10 +74,10 @@ struct Household {
             add(shop, mum, card, QStringLiteral("a\\b%c_d"));   // characters LIKE would read as wildcards
             add(food, dad, cash, QStringLiteral("x"));
             t.db().execScript(QStringLiteral("UPDATE %1 SET s_other = NULL WHERE s_other = 'x'")
-                                  .arg(QLatin1String(store::tablesOf(income ? EntryKind::Income : EntryKind::Expense)
+                                  .arg(QLatin1String(store::infoOf(income ? EntryKind::Income : EntryKind::Expense)
                                                          .entries)));
             t.db().execScript(QStringLiteral("DELETE FROM %1 WHERE id = %2")
-                                  .arg(QLatin1String(store::tablesOf(income ? EntryKind::Income : EntryKind::Expense)
+                                  .arg(QLatin1String(store::infoOf(income ? EntryKind::Income : EntryKind::Expense)
                                                          .categories))
                                   .arg(old));
         }
@@ -153,7 +153,7 @@ private slots:
                                          "('倒', '2002-01-01', '2001-01-01', 10000, ''), "
                                          "('全', '1999-01-01', '2003-01-01', 90000000, '')")
                                .arg(QLatin1String(table)));
-        for (const auto kind : {planning::PlanKind::Income, planning::PlanKind::Expense}) {
+        for (const auto kind : store::entryKinds) {
             const auto& k = planning::planKindInfo(kind);
             for (const QString& keyword : {QString(), QStringLiteral("早"), QStringLiteral("x")}) {
                 auto plain = db.prepare(

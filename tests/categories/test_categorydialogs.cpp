@@ -241,8 +241,7 @@ private slots:
         QFETCH(QString, stored);
         for (const char* button : {"sSpeedButton2", "sSpeedButton4"}) {
             Fixture f;
-            f.ctx.categoryTableName = QStringLiteral("s_fl_z");
-            Tf_fledit_dialog dlg(f.ctx, f.lunch, QStringLiteral("午餐"), nullptr);
+            Tf_fledit_dialog dlg(f.ctx, store::EntryKind::Expense, f.lunch, QStringLiteral("午餐"), nullptr);
             QCOMPARE(dlg.windowTitle(), QStringLiteral("分类名称修改"));
             showActive(&dlg);
             auto* edit = child<QLineEdit>(&dlg, "sEdit1");
@@ -265,14 +264,13 @@ private slots:
 
     void renameLimitsTypingButKeepsALongerName() {
         Fixture f;
-        f.ctx.categoryTableName = QStringLiteral("s_fl_z");
         const QString longName = QString(30, QChar(u'长'));
         f.t.db()
             .prepare(QStringLiteral("UPDATE s_fl_z SET f_name=:n WHERE id=:id"))
             .bind(":n", longName)
             .bind(":id", f.lunch)
             .exec();
-        Tf_fledit_dialog dlg(f.ctx, f.lunch, longName, nullptr);
+        Tf_fledit_dialog dlg(f.ctx, store::EntryKind::Expense, f.lunch, longName, nullptr);
         showActive(&dlg);
         auto* edit = child<QLineEdit>(&dlg, "sEdit1");
         QCOMPARE(edit->text(), longName);
@@ -288,30 +286,18 @@ private slots:
 
     void renameServesTheIncomeTableToo() {
         Fixture f;
-        f.ctx.categoryTableName = QStringLiteral("s_fl_s");
-        Tf_fledit_dialog dlg(f.ctx, f.salary, QStringLiteral("工资收入"), nullptr);
+        Tf_fledit_dialog dlg(f.ctx, store::EntryKind::Income, f.salary, QStringLiteral("工资收入"), nullptr);
         child<QLineEdit>(&dlg, "sEdit1")->setText(QStringLiteral("餐饮")); // an expense name is free here
         click(&dlg, "sSpeedButton4");
         QCOMPARE(f.countNamed("s_fl_s", QStringLiteral("餐饮")), 1);
         QCOMPARE(f.countNamed("s_fl_z", QStringLiteral("餐饮")), 1);
     }
 
-    void renameAndMoveServeOnlyCategoryTables() {
-        Fixture f;
-        for (const char* table : {"", "s_user", "s_fl_z; DROP TABLE s_user"}) {
-            f.ctx.categoryTableName = QString::fromLatin1(table);
-            QVERIFY_THROWS_EXCEPTION(store::DbError, Tf_fledit_dialog(f.ctx, f.lunch, QStringLiteral("午餐"), nullptr));
-            QVERIFY_THROWS_EXCEPTION(store::DbError, Tf_flmove_dialog(f.ctx, f.lunch, QStringLiteral("午餐"),
-                                                                      QStringLiteral("餐饮"), nullptr));
-        }
-        QCOMPARE(f.t.count(QStringLiteral("s_user")), 0);
-    }
-
     void moveDialog() {
         Fixture f;
-        f.ctx.categoryTableName = QStringLiteral("s_fl_z");
         const qint64 entry = f.t.addEntry(false, f.lunch, yuan("12.5"), QDate(2026, 1, 1));
-        Tf_flmove_dialog dlg(f.ctx, f.lunch, QStringLiteral("午餐"), QStringLiteral("餐饮"), nullptr);
+        Tf_flmove_dialog dlg(f.ctx, store::EntryKind::Expense, f.lunch, QStringLiteral("午餐"), QStringLiteral("餐饮"),
+                             nullptr);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("小分类移动"));
         QCOMPARE(child<QWidget>(&dlg, "Label4")->property("text").toString(),
                  QStringLiteral("你可移动小类：【 午餐 】到下面选择的大类里"));
@@ -335,8 +321,8 @@ private slots:
 
     void moveWithoutKnownParentSelectsNothingAndRefuses() {
         Fixture f;
-        f.ctx.categoryTableName = QStringLiteral("s_fl_z");
-        Tf_flmove_dialog dlg(f.ctx, f.lunch, QStringLiteral("午餐"), QStringLiteral("餐"), nullptr);
+        Tf_flmove_dialog dlg(f.ctx, store::EntryKind::Expense, f.lunch, QStringLiteral("午餐"), QStringLiteral("餐"),
+                             nullptr);
         QCOMPARE(child<QComboBox>(&dlg, "sComboBox1")->currentIndex(), -1);
         click(&dlg, "sSpeedButton2");
         QCOMPARE(f.msgs.shown.size(), 1);

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTest>
 
+using planning::TF_ysgl;
+using planning::Tf_ysgl_dialog;
 using store::Money;
 
 namespace {

@@ -16,12 +16,18 @@
 #include <QTest>
 
 using planning::Plan;
-using planning::PlanKind;
+using planning::TF_jh_shou;
+using planning::Tf_jh_shou_dialog;
+using store::EntryKind;
 using store::Money;
 
 namespace {
 
 constexpr int Progress = 7; // the column "进度"
+
+EntryKind kindOfTable(const char* planTable) {
+    return QLatin1String(planTable) == QLatin1String(store::IncomeInfo.plans) ? EntryKind::Income : EntryKind::Expense;
+}
 
 Plan plan(const char* name, QDate start, QDate end, const char* amount, const char* note = "") {
     Plan p;
@@ -70,21 +76,14 @@ private slots:
     void init() { store::Clock::setToday(QDate(2026, 6, 30)); }
     void cleanup() { store::Clock::setToday(QDate()); }
 
-    void kindFromTableName() {
-        QCOMPARE(planning::planKindFromTable(QStringLiteral("s_jihua_s")), PlanKind::Income);
-        QCOMPARE(planning::planKindFromTable(QStringLiteral("s_jihua_z")), PlanKind::Expense);
-        for (const char* other : {"", "s_jihua_x", "S_JIHUA_Z", "s_jihua_z; drop table s_user"})
-            QVERIFY(!planning::planKindFromTable(QString::fromLatin1(other)));
-    }
-
     // Achieved and remaining amounts and the bar, through the real page.
     void achievedRemainingAndBar() {
         Plans w;
-        planning::insertPlan(w.tdb.db(), PlanKind::Income,
+        planning::insertPlan(w.tdb.db(), EntryKind::Income,
                              plan("一季度收入", QDate(2026, 1, 1), QDate(2026, 3, 31), "1000"));
-        planning::insertPlan(w.tdb.db(), PlanKind::Income,
+        planning::insertPlan(w.tdb.db(), EntryKind::Income,
                              plan("五月收入", QDate(2026, 5, 1), QDate(2026, 5, 31), "300"));
-        planning::insertPlan(w.tdb.db(), PlanKind::Expense,
+        planning::insertPlan(w.tdb.db(), EntryKind::Expense,
                              plan("一月开支", QDate(2026, 1, 1), QDate(2026, 1, 31), "1000"));
         struct Case {
             const char* table;
@@ -100,8 +99,7 @@ private slots:
             {"s_jihua_z", "一月开支", "1200.50", "-200.50", "120%", 100},
         };
         for (const Case& c : cases) {
-            w.ctx.planTableName = QString::fromLatin1(c.table);
-            TF_jh_shou page(w.ctx, nullptr);
+            TF_jh_shou page(w.ctx, kindOfTable(c.table), nullptr);
             page.resize(1000, 400);
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -124,8 +122,9 @@ private slots:
 
     void quarterAchieved() {
         Plans w;
-        planning::insertPlan(w.tdb.db(), PlanKind::Income, plan("二月", QDate(2026, 1, 1), QDate(2026, 3, 30), "1000"));
-        auto st = planning::planList(w.tdb.db(), PlanKind::Income, QDate(2026, 1, 1), QDate(2026, 6, 30), {});
+        planning::insertPlan(w.tdb.db(), EntryKind::Income,
+                             plan("二月", QDate(2026, 1, 1), QDate(2026, 3, 30), "1000"));
+        auto st = planning::planList(w.tdb.db(), EntryKind::Income, QDate(2026, 1, 1), QDate(2026, 6, 30), {});
         QVERIFY(st.next());
         QCOMPARE(st.money("x_wcjine"), yuan("250")); // the 7 of 31 March is after this plan's end
         QCOMPARE(st.money("x_yujine"), yuan("750"));
@@ -136,11 +135,13 @@ private slots:
     void searchByStartAndKeyword() {
         Plans w;
         auto& db = w.tdb.db();
-        planning::insertPlan(db, PlanKind::Income, plan("去年开始", QDate(2025, 12, 1), QDate(2026, 12, 31), "1"));
-        planning::insertPlan(db, PlanKind::Income, plan("明天开始", QDate(2026, 7, 1), QDate(2026, 7, 31), "1"));
-        planning::insertPlan(db, PlanKind::Income, plan("达成50%", QDate(2026, 2, 1), QDate(2026, 2, 28), "1", "年终"));
-        planning::insertPlan(db, PlanKind::Income, plan("达成5a", QDate(2026, 3, 1), QDate(2026, 3, 31), "1", "Bonus"));
-        planning::insertPlan(db, PlanKind::Income, plan("一月", QDate(2026, 1, 1), QDate(2026, 1, 31), "1", "x_y"));
+        planning::insertPlan(db, EntryKind::Income, plan("去年开始", QDate(2025, 12, 1), QDate(2026, 12, 31), "1"));
+        planning::insertPlan(db, EntryKind::Income, plan("明天开始", QDate(2026, 7, 1), QDate(2026, 7, 31), "1"));
+        planning::insertPlan(db, EntryKind::Income,
+                             plan("达成50%", QDate(2026, 2, 1), QDate(2026, 2, 28), "1", "年终"));
+        planning::insertPlan(db, EntryKind::Income,
+                             plan("达成5a", QDate(2026, 3, 1), QDate(2026, 3, 31), "1", "Bonus"));
+        planning::insertPlan(db, EntryKind::Income, plan("一月", QDate(2026, 1, 1), QDate(2026, 1, 31), "1", "x_y"));
         db.execScript(QStringLiteral("INSERT INTO s_jihua_s (j_name, j_sdate, j_edate, j_jine, j_other) "
                                      "VALUES ('无备注', '2026-04-01', '2026-04-30', 10000, NULL)"));
         struct Case {
@@ -159,7 +160,7 @@ private slots:
             {"'", {}},
         };
         for (const Case& c : cases) {
-            auto st = planning::planList(db, PlanKind::Income, QDate(2026, 1, 1), QDate(2026, 6, 30),
+            auto st = planning::planList(db, EntryKind::Income, QDate(2026, 1, 1), QDate(2026, 6, 30),
                                          QString::fromUtf8(c.keyword));
             QStringList names;
             while (st.next())
@@ -172,10 +173,9 @@ private slots:
     void pageDefaultsAndSearch() {
         Plans w;
         MsgRecorder rec;
-        planning::insertPlan(w.tdb.db(), PlanKind::Income, plan("去年", QDate(2025, 12, 1), QDate(2026, 1, 31), "1"));
-        planning::insertPlan(w.tdb.db(), PlanKind::Income, plan("今年", QDate(2026, 1, 1), QDate(2026, 1, 31), "1"));
-        w.ctx.planTableName = QStringLiteral("s_jihua_s");
-        TF_jh_shou page(w.ctx, nullptr);
+        planning::insertPlan(w.tdb.db(), EntryKind::Income, plan("去年", QDate(2025, 12, 1), QDate(2026, 1, 31), "1"));
+        planning::insertPlan(w.tdb.db(), EntryKind::Income, plan("今年", QDate(2026, 1, 1), QDate(2026, 1, 31), "1"));
+        TF_jh_shou page(w.ctx, EntryKind::Income, nullptr);
         page.resize(1000, 400);
         page.show();
         QCOMPARE(child<ui::DateField>(&page, "sDateEdit1")->day(), QDate(2026, 1, 1));
@@ -196,8 +196,7 @@ private slots:
         for (const char* table : {"s_jihua_s", "s_jihua_z"}) {
             Plans w;
             MsgRecorder rec;
-            w.ctx.planTableName = QString::fromLatin1(table);
-            TF_jh_shou page(w.ctx, nullptr);
+            TF_jh_shou page(w.ctx, kindOfTable(table), nullptr);
             page.resize(1000, 400);
             page.show();
             onNextModal([&](QDialog* d) {
@@ -221,19 +220,6 @@ private slots:
         }
     }
 
-    void unknownTableNameIsRefused() {
-        Plans w;
-        MsgRecorder rec;
-        w.ctx.planTableName = QStringLiteral("s_user");
-        TF_jh_shou page(w.ctx, nullptr);
-        page.show();
-        QCOMPARE(child<ui::DataGrid>(&page, "DBGridEh1")->rowCount(), 0);
-        QCOMPARE(rec.shown, QStringList{QStringLiteral("未知的计划表：s_user")});
-        rec.clear();
-        QTest::mouseClick(child<QPushButton>(&page, "sSpeedButton2"), Qt::LeftButton); // no dialog opens
-        QCOMPARE(rec.shown, QStringList{QStringLiteral("未知的计划表：s_user")});
-    }
-
     // The three checks: message, focus, nothing saved, the dialog stays open; both save buttons.
     void dialogChecks() {
         PageWorld w;
@@ -255,7 +241,7 @@ private slots:
             for (const Case& c : cases) {
                 const QByteArray label = QByteArray(button) + " " + c.name + "/" + c.amount;
                 rec.clear();
-                Tf_jh_shou_dialog d(nullptr, w.tdb.db(), PlanKind::Expense);
+                Tf_jh_shou_dialog d(nullptr, w.tdb.db(), EntryKind::Expense);
                 d.show();
                 child<QLineEdit>(&d, "sEdit1")->setText(QString::fromUtf8(c.name));
                 child<ui::AmountField>(&d, "sCalcEdit1")->setText(QString::fromUtf8(c.amount));
@@ -275,8 +261,8 @@ private slots:
         MsgRecorder rec;
         auto& db = w.tdb.db();
         Plan p = plan("旧名", QDate(2026, 1, 1), QDate(2026, 1, 31), "100", "旧备注");
-        p.id = planning::insertPlan(db, PlanKind::Expense, p);
-        Tf_jh_shou_dialog d(nullptr, db, PlanKind::Expense);
+        p.id = planning::insertPlan(db, EntryKind::Expense, p);
+        Tf_jh_shou_dialog d(nullptr, db, EntryKind::Expense);
         d.setEditingPlan(p);
         d.show();
         QCOMPARE(d.editingPlanId(), p.id);
@@ -318,15 +304,14 @@ private slots:
     void pageEditAndDelete() {
         Plans w;
         MsgRecorder rec;
-        w.ctx.planTableName = QStringLiteral("s_jihua_z");
-        TF_jh_shou page(w.ctx, nullptr);
+        TF_jh_shou page(w.ctx, EntryKind::Expense, nullptr);
         page.resize(1000, 400);
         page.show();
         QTest::mouseClick(child<QPushButton>(&page, "sSpeedButton4"), Qt::LeftButton); // nothing to edit
         QTest::mouseClick(child<QPushButton>(&page, "sSpeedButton5"), Qt::LeftButton); // nothing to delete
         QVERIFY(rec.shown.isEmpty());
 
-        planning::insertPlan(w.tdb.db(), PlanKind::Expense,
+        planning::insertPlan(w.tdb.db(), EntryKind::Expense,
                              plan("一月开支", QDate(2026, 1, 1), QDate(2026, 1, 31), "1000", "备注"));
         QTest::mouseClick(child<QPushButton>(&page, "sSpeedButton6"), Qt::LeftButton);
         QString nameShown;
@@ -361,8 +346,7 @@ private slots:
         w.tdb.db().execScript(QStringLiteral("INSERT INTO s_jihua_s (j_name, j_sdate, j_edate, j_jine) "
                                              "VALUES ('零', '2026-01-01', '2026-12-31', 0), "
                                              "('空', '2026-01-02', '2026-12-31', NULL)"));
-        w.ctx.planTableName = QStringLiteral("s_jihua_s");
-        TF_jh_shou page(w.ctx, nullptr);
+        TF_jh_shou page(w.ctx, EntryKind::Income, nullptr);
         page.resize(1000, 400);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -388,7 +372,7 @@ private slots:
         p.id = 42;
         p.name = QStringLiteral("不存在");
         p.start = p.end = QDate(2024, 1, 1);
-        QVERIFY_THROWS_EXCEPTION(store::DbError, planning::updatePlan(t.db(), planning::PlanKind::Income, p));
+        QVERIFY_THROWS_EXCEPTION(store::DbError, planning::updatePlan(t.db(), EntryKind::Income, p));
     }
 };
 

@@ -7,7 +7,8 @@
 #include <QWidget>
 
 // Small stand-ins for the pages of other subsystems: they log their creation and destruction so
-// that tests can see which pages are alive, and in which order they came and went.
+// that tests can see which pages are alive, and in which order they came and went. The kind a
+// page was opened for is its property "kind" ("收入", "支出", or empty).
 class FakePage : public QWidget {
 public:
     FakePage(const QString& cls, QStringList& log, QWidget* parent) : QWidget(parent), cls_(cls), log_(log) {
@@ -23,8 +24,11 @@ private:
 
 inline void registerFakePages(ui::PageRegistry& registry, QStringList& log, const QStringList& classes) {
     for (const QString& cls : classes)
-        registry.add(
-            cls, [cls, &log](ui::AppContext&, QWidget* parent) -> QWidget* { return new FakePage(cls, log, parent); });
+        registry.add(cls, [cls, &log](ui::AppContext&, QWidget* parent, ui::EntryKindArg kind) -> QWidget* {
+            auto* page = new FakePage(cls, log, parent);
+            page->setProperty("kind", kind ? QString::fromUtf8(store::infoOf(*kind).caption) : QString());
+            return page;
+        });
 }
 
 inline QStringList allPageClasses() {

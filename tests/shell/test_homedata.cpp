@@ -23,11 +23,11 @@ class TestHomeData : public QObject {
 private slots:
     void monthSumsIncludeBothEndsOfTheMonth() {
         HomeFixture f;
-        QCOMPARE(monthSum(f.t.db(), Side::Income, f.today()), yuan("8000.3"));
-        QCOMPARE(monthSum(f.t.db(), Side::Expense, f.today()), yuan("155.6"));
-        QCOMPARE(monthSum(f.t.db(), Side::Income, f.today().addMonths(-1)), yuan("7999.99"));
-        QCOMPARE(monthSum(f.t.db(), Side::Expense, f.today().addMonths(-1)), yuan("300"));
-        QCOMPARE(monthSum(f.t.db(), Side::Expense, QDate(2026, 2, 10)), Money()); // nothing: 0, not empty
+        QCOMPARE(monthSum(f.t.db(), EntryKind::Income, f.today()), yuan("8000.3"));
+        QCOMPARE(monthSum(f.t.db(), EntryKind::Expense, f.today()), yuan("155.6"));
+        QCOMPARE(monthSum(f.t.db(), EntryKind::Income, f.today().addMonths(-1)), yuan("7999.99"));
+        QCOMPARE(monthSum(f.t.db(), EntryKind::Expense, f.today().addMonths(-1)), yuan("300"));
+        QCOMPARE(monthSum(f.t.db(), EntryKind::Expense, QDate(2026, 2, 10)), Money()); // nothing: 0, not empty
     }
 
     void totalsAllTimeAndOfTheYear() {
@@ -60,12 +60,12 @@ private slots:
         HomeFixture f;
         store::RecalcAccountBalances(f.t.db());
         QCOMPARE(labels(accountBalances(f.t.db())), QStringList({"现金=294.6", "工资卡=22000.59", "信用卡=-20"}));
-        QCOMPARE(labels(monthlySums(f.t.db(), Side::Income, 2026)), QStringList({"11月=7999.99", "12月=8000.3"}));
-        QCOMPARE(labels(monthlySums(f.t.db(), Side::Expense, 2026)),
+        QCOMPARE(labels(monthlySums(f.t.db(), EntryKind::Income, 2026)), QStringList({"11月=7999.99", "12月=8000.3"}));
+        QCOMPARE(labels(monthlySums(f.t.db(), EntryKind::Expense, 2026)),
                  QStringList({"01月=50", "11月=300", "12月=155.6"}));
         QCOMPARE(labels(dailyExpense(f.t.db(), 2026)),
                  QStringList({"2026-01-01=50", "2026-11-01=300", "2026-12-01=35.5", "2026-12-10=120.1"}));
-        QCOMPARE(labels(topCategories(f.t.db(), Side::Expense, 2026)), QStringList({"买菜=335.5", "午餐=170.1"}));
+        QCOMPARE(labels(topCategories(f.t.db(), EntryKind::Expense, 2026)), QStringList({"买菜=335.5", "午餐=170.1"}));
     }
 
     void topEightLargestFirst() {
@@ -78,7 +78,7 @@ private slots:
             f.t.addEntry(true, c, Money::fromYuan(100000), QDate(2025, 6, i)); // last year: not counted
         }
         tx.commit();
-        const auto top = topCategories(f.t.db(), Side::Income, 2026);
+        const auto top = topCategories(f.t.db(), EntryKind::Income, 2026);
         QCOMPARE(top.size(), 8);
         QCOMPARE(top.first().label, QStringLiteral("工资")); // 15999.99 of this year
         QCOMPARE(top[1].label, QStringLiteral("来源10"));

@@ -182,9 +182,9 @@ private slots:
         f.click("Image5");
         f.click("sSpeedButton6");
         QCOMPARE(f.current(), QStringLiteral("TF_jh_shou"));
-        QCOMPARE(f.ctx.planTableName, QStringLiteral("s_jihua_s"));
+        QCOMPARE(f.ctx.currentPage->property("kind").toString(), QStringLiteral("收入"));
         f.click("sSpeedButton2");
-        QCOMPARE(f.ctx.planTableName, QStringLiteral("s_jihua_z"));
+        QCOMPARE(f.ctx.currentPage->property("kind").toString(), QStringLiteral("支出"));
         QCOMPARE(f.log.mid(f.log.size() - 2), QStringList({"free TF_jh_shou", "new TF_jh_shou"}));
         f.click("Image7");
         f.click("sSpeedButton9");

@@ -2,6 +2,8 @@
 
 #include "amounts.h"
 
+#include "store/entrykind.h"
+
 #include <QDate>
 #include <algorithm>
 
@@ -130,8 +132,9 @@ QString changePercent(const Comparison& c) {
 }
 
 QString categoryStatement(bool income, const ReportPeriod& p) {
-    const QString entries = income ? QStringLiteral("s_shouru") : QStringLiteral("s_zhichu");
-    const QString cats = income ? QStringLiteral("s_fl_s") : QStringLiteral("s_fl_z");
+    const store::EntryKindInfo& k = store::infoOf(income ? store::EntryKind::Income : store::EntryKind::Expense);
+    const QString entries = QLatin1String(k.entries);
+    const QString cats = QLatin1String(k.categories);
     return QStringLiteral("SELECT c.f_name, c.f_id, t.f_name, %1, %2 FROM %3 e "
                           "LEFT JOIN %4 c ON c.id = e.f_fenleiid LEFT JOIN %4 t ON t.id = c.f_id "
                           "WHERE %5 GROUP BY e.f_fenleiid")
