@@ -29,6 +29,7 @@ struct RealWindow {
         store::AppDir::setPath(programDir.path());
         store::Clock::setToday(QDate(2026, 12, 16));
         shell::registerAllPages(registry);
+        ctx.registry = &registry; // as the program does at start
         shell::update::setHooks({[](const QString&, const QString&) {}, [] {}});
         t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), true);
         t.settings().writeText(QLatin1String(store::mainset::BackupFolder), programDir.filePath(QStringLiteral("b")));
