@@ -2,7 +2,6 @@
 #include "accountstore.h"
 
 #include "ui/amountfield.h"
-#include "ui/messages.h"
 
 #include <QLineEdit>
 
@@ -35,15 +34,10 @@ Tf_zhanghu_dialog::Tf_zhanghu_dialog(store::Database& db, const AccountHandOver&
 }
 
 bool Tf_zhanghu_dialog::validate() {
-    if (name_->text().isEmpty()) {
-        ui::msg::info(this, QStringLiteral("请输入帐户名称！"));
-        name_->setFocus();
-        return false;
-    }
+    if (name_->text().isEmpty())
+        return refuse(name_, QStringLiteral("请输入帐户名称！"));
     if (!opening_->value()) { // empty, or only a sign or a point
-        ui::msg::info(this, QStringLiteral("请输入账户初始金额！"));
-        opening_->setFocus();
-        return false;
+        return refuse(opening_, QStringLiteral("请输入账户初始金额！"));
     }
     return true;
 }

@@ -44,22 +44,16 @@ Tf_zhzz_dialog::Tf_zhzz_dialog(store::Database& db, const QString& EditingTransf
 }
 
 bool Tf_zhzz_dialog::validate() {
-    if (!amount_->value()) {
-        ui::msg::info(this, QStringLiteral("请输入金额！"));
-        amount_->setFocus();
-        return false;
-    }
+    if (!amount_->value())
+        return refuse(amount_, QStringLiteral("请输入金额！"));
     if (from_->count() == 0) {
         ui::msg::info(this, QStringLiteral("还没有任何账户，请先在“账户信息”中添加账户，再记录转账！"));
         return false;
     }
     for (QComboBox* list : {from_, to_}) {
-        if (list->currentIndex() < 0) { // the account of an edited transfer is gone
-            ui::msg::info(this,
+        if (list->currentIndex() < 0) // the account of an edited transfer is gone
+            return refuse(list,
                           list == from_ ? QStringLiteral("请选择转出账户！") : QStringLiteral("请选择转入账户！"));
-            list->setFocus();
-            return false;
-        }
     }
     return true;
 }

@@ -23,6 +23,10 @@ store::Statement prepareFiltered(Database& db, const QString& select, const QStr
     return s;
 }
 
+void bindTransfer(store::Statement& s, const TransferFields& f) {
+    s.bind(":zh1", f.from).bind(":zh2", f.to).bind(":money", f.amount).bind(":other", f.note).bind(":day", f.day);
+}
+
 } // namespace
 
 store::Statement searchTransfers(Database& db, const TransferFilter& filter) {
@@ -44,27 +48,19 @@ std::optional<TransferFields> readTransfer(Database& db, qint64 id) {
 }
 
 qint64 insertTransfer(Database& db, const TransferFields& f) {
-    db.prepare(QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney, other, zdate) "
-                              "VALUES (:zh1, :zh2, :money, :other, :day)"))
-        .bind(":zh1", f.from)
-        .bind(":zh2", f.to)
-        .bind(":money", f.amount)
-        .bind(":other", f.note)
-        .bind(":day", f.day)
-        .exec();
+    auto s = db.prepare(QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney, other, zdate) "
+                                       "VALUES (:zh1, :zh2, :money, :other, :day)"));
+    bindTransfer(s, f);
+    s.exec();
     return db.lastInsertId();
 }
 
 void updateTransfer(Database& db, qint64 id, const TransferFields& f) {
-    db.prepare(QStringLiteral("UPDATE s_zhanghuzz SET zxmoney = :money, other = :other, zh1 = :zh1, zh2 = :zh2, "
-                              "zdate = :day WHERE id = :id"))
-        .bind(":money", f.amount)
-        .bind(":other", f.note)
-        .bind(":zh1", f.from)
-        .bind(":zh2", f.to)
-        .bind(":day", f.day)
-        .bind(":id", id)
-        .exec();
+    auto s = db.prepare(QStringLiteral("UPDATE s_zhanghuzz SET zxmoney = :money, other = :other, zh1 = :zh1, "
+                                       "zh2 = :zh2, zdate = :day WHERE id = :id"));
+    bindTransfer(s, f);
+    s.bind(":id", id);
+    s.exec();
     if (db.changes() == 0)
         throw store::DbError(QStringLiteral("该转账记录已不存在，无法保存修改。"));
 }

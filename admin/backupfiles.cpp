@@ -32,7 +32,10 @@ QString filePath(const QString& folder, const QDateTime& moment) {
     return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(folder)).filePath(fileName(moment)));
 }
 
-void copyInto(QFile& source, QFile& out) {
+void copyFile(const QString& sourcePath, QFile& out, const QString& cannotOpen) {
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw BackupError(QStringLiteral("%1：%2").arg(cannotOpen, source.errorString()));
     qint64 copied = 0;
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {
@@ -53,14 +56,11 @@ QString write(store::Database& db, const QString& folder, const QDateTime& momen
     // Holding the write lock keeps other connections from changing the file while it is read, and
     // fails when a write transaction of ours is still open (the file would not be whole).
     store::Transaction lock(db);
-    QFile source(db.path());
-    if (!source.open(QIODevice::ReadOnly))
-        throw BackupError(QStringLiteral("无法读取数据库文件：%1").arg(source.errorString()));
     // A link planted at the backup's name is replaced, never written through.
     trust::files::NewFile out(target);
     if (!out.open())
         throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
-    copyInto(source, out.file());
+    copyFile(db.path(), out.file(), QStringLiteral("无法读取数据库文件"));
     if (!out.commit())
         throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
     return target;

@@ -32,9 +32,10 @@ QString folderSetting(const store::Settings& settings, bool trailingSeparator = 
 QString fileName(const QDateTime& moment);
 QString filePath(const QString& folder, const QDateTime& moment);
 
-// Copies what is left of `source` into `out`; throws BackupError when a read or write fails or the
-// copy is shorter than the source.
-void copyInto(QFile& source, QFile& out);
+// Copies the whole file at sourcePath into `out` (open for writing). Throws BackupError when the
+// source cannot be opened (the message starts with `cannotOpen`), a read or write fails, or the copy
+// is shorter than the source.
+void copyFile(const QString& sourcePath, QFile& out, const QString& cannotOpen);
 
 // Copies the open database file whole into folder/fileName(moment), replacing a file of that name.
 // The folder must exist (it is not created) and be an absolute path. The copy is taken while no

@@ -23,7 +23,7 @@ bool backupNow(ui::AppContext& ctx, const QString& folder) {
     }
 }
 
-TF_backup::TF_backup(ui::AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), sEdit1_(new QLineEdit(this)) {
+TF_backup::TF_backup(ui::AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), folder_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("TF_backup"));
     setWindowTitle(QStringLiteral("栎栎理财软件数据库备份"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -37,11 +37,11 @@ TF_backup::TF_backup(ui::AppContext& ctx, QWidget* parent) : QDialog(parent), ct
     title->setFont(f);
 
     auto* pathLabel = new QLabel(QStringLiteral("备份路径："), this);
-    sEdit1_->setObjectName(QStringLiteral("sEdit1"));
-    sEdit1_->setAccessibleName(pathLabel->text());
-    sEdit1_->setMinimumWidth(300);
-    pathLabel->setBuddy(sEdit1_);
-    sEdit1_->setText(backups::folderSetting(ctx_.settings));
+    folder_->setObjectName(QStringLiteral("sEdit1"));
+    folder_->setAccessibleName(pathLabel->text());
+    folder_->setMinimumWidth(300);
+    pathLabel->setBuddy(folder_);
+    folder_->setText(backups::folderSetting(ctx_.settings));
 
     auto* backup = new QPushButton(QStringLiteral("备份"), this);
     backup->setObjectName(QStringLiteral("Button1"));
@@ -61,7 +61,7 @@ TF_backup::TF_backup(ui::AppContext& ctx, QWidget* parent) : QDialog(parent), ct
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(pathLabel);
-    pathRow->addWidget(sEdit1_, 1);
+    pathRow->addWidget(folder_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(backup);
@@ -76,12 +76,12 @@ TF_backup::TF_backup(ui::AppContext& ctx, QWidget* parent) : QDialog(parent), ct
     layout->addWidget(note2);
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 
-    connect(backup, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { Button1Click(); }); });
+    connect(backup, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { backUp(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TF_backup::Button1Click() {
-    if (backupNow(ctx_, sEdit1_->text())) {
+void TF_backup::backUp() {
+    if (backupNow(ctx_, folder_->text())) {
         ui::msg::info(this, QStringLiteral("数据库备份成功！"));
         accept();
     } else {

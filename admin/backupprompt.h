@@ -18,10 +18,10 @@ public:
     TF_backup(ui::AppContext& ctx, QWidget* parent);
 
 private:
-    void Button1Click();
+    void backUp();
 
     ui::AppContext& ctx_;
-    QLineEdit* sEdit1_;
+    QLineEdit* folder_;
 };
 
 // Copies the database into folder now; true when the backup file is complete.

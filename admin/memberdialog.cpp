@@ -2,7 +2,6 @@
 #include "members.h"
 
 #include "store/password.h"
-#include "ui/messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -31,60 +30,54 @@ public:
 
 Tf_user_dialog::Tf_user_dialog(store::Database& db, QWidget* parent, const QString& editingMemberId,
                                const QString& name, const QString& other, ForgetPassword forgetPassword)
-    : RecordDialog(parent, QStringLiteral("家庭成员管理")), EditingMemberId(editingMemberId), db_(db), savedName_(name),
-      forgetPassword_(std::move(forgetPassword)), sEdit1_(new QLineEdit(panel())), sEdit2_(new QLineEdit(panel())),
-      sEdit3_(new QLineEdit(panel())) {
+    : RecordDialog(parent, QStringLiteral("家庭成员管理")), db_(db), editingMemberId_(editingMemberId),
+      savedName_(name), forgetPassword_(std::move(forgetPassword)), name_(new QLineEdit(panel())),
+      password_(new QLineEdit(panel())), note_(new QLineEdit(panel())) {
     setObjectName(QStringLiteral("Tf_user_dialog"));
-    sEdit1_->setObjectName(QStringLiteral("sEdit1"));
-    sEdit1_->setMaxLength(members::NameMaxLength);
-    sEdit2_->setObjectName(QStringLiteral("sEdit2"));
-    sEdit2_->setMaxLength(members::PasswordMaxLength);
-    sEdit2_->setEchoMode(QLineEdit::Password);
-    sEdit2_->setValidator(new PasswordValidator(sEdit2_));
-    sEdit3_->setObjectName(QStringLiteral("sEdit3"));
-    sEdit3_->setMaxLength(members::NoteMaxLength);
+    name_->setObjectName(QStringLiteral("sEdit1"));
+    name_->setMaxLength(members::NameMaxLength);
+    password_->setObjectName(QStringLiteral("sEdit2"));
+    password_->setMaxLength(members::PasswordMaxLength);
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setValidator(new PasswordValidator(password_));
+    note_->setObjectName(QStringLiteral("sEdit3"));
+    note_->setMaxLength(members::NoteMaxLength);
 
-    addRow(QStringLiteral("成员名称："), sEdit1_);
+    addRow(QStringLiteral("成员名称："), name_);
     auto* pwdRow = new QWidget(panel());
     auto* pwdLayout = new QHBoxLayout(pwdRow);
     pwdLayout->setContentsMargins(0, 0, 0, 0);
-    pwdLayout->addWidget(sEdit2_, 1);
+    pwdLayout->addWidget(password_, 1);
     auto* hint = new QLabel(QStringLiteral("密码仅限数字与字母！"), pwdRow);
     hint->setObjectName(QStringLiteral("sLabel4"));
     pwdLayout->addWidget(hint);
     auto* pwdLabel = new QLabel(QStringLiteral("登陆密码："), panel());
-    pwdLabel->setBuddy(sEdit2_);
-    sEdit2_->setAccessibleName(pwdLabel->text());
+    pwdLabel->setBuddy(password_);
+    password_->setAccessibleName(pwdLabel->text());
     form()->addRow(pwdLabel, pwdRow);
-    addRow(QStringLiteral("备   注："), sEdit3_);
+    addRow(QStringLiteral("备   注："), note_);
 
-    if (!EditingMemberId.isEmpty()) {
-        sEdit1_->setText(name);
-        sEdit3_->setText(other);
+    if (!editingMemberId_.isEmpty()) {
+        name_->setText(name);
+        note_->setText(other);
     }
 }
 
 bool Tf_user_dialog::validate() {
-    if (sEdit1_->text().isEmpty()) {
-        ui::msg::info(this, QStringLiteral("请输入成员姓名"));
-        sEdit1_->setFocus();
-        return false;
-    }
-    if (EditingMemberId.isEmpty() && sEdit2_->text().isEmpty()) {
-        ui::msg::info(this, QStringLiteral("请输入登陆密码"));
-        sEdit2_->setFocus();
-        return false;
-    }
+    if (name_->text().isEmpty())
+        return refuse(name_, QStringLiteral("请输入成员姓名"));
+    if (editingMemberId_.isEmpty() && password_->text().isEmpty())
+        return refuse(password_, QStringLiteral("请输入登陆密码"));
     return true;
 }
 
 void Tf_user_dialog::write() {
-    QString password = members::passwordCharsOnly(sEdit2_->text());
-    const QString name = sEdit1_->text();
-    if (EditingMemberId.isEmpty()) {
-        members::insert(db_, name, password, sEdit3_->text());
+    QString password = members::passwordCharsOnly(password_->text());
+    const QString name = name_->text();
+    if (editingMemberId_.isEmpty()) {
+        members::insert(db_, name, password, note_->text());
     } else {
-        members::update(db_, EditingMemberId.toLongLong(), name, sEdit3_->text(), password);
+        members::update(db_, editingMemberId_.toLongLong(), name, note_->text(), password);
         if ((name != savedName_ || !password.isEmpty()) && forgetPassword_)
             forgetPassword_(savedName_);
         savedName_ = name;

@@ -26,7 +26,8 @@ public:
                    const QString& name = QString(), const QString& other = QString(),
                    ForgetPassword forgetPassword = {});
 
-    QString EditingMemberId;
+    // The member each save updates; empty when each save inserts a new member.
+    QString editingMemberId() const { return editingMemberId_; }
 
 protected:
     bool validate() override;
@@ -34,11 +35,12 @@ protected:
 
 private:
     store::Database& db_;
+    const QString editingMemberId_;
     QString savedName_; // the member's name as stored
     ForgetPassword forgetPassword_;
-    QLineEdit* sEdit1_;
-    QLineEdit* sEdit2_;
-    QLineEdit* sEdit3_;
+    QLineEdit* name_;
+    QLineEdit* password_;
+    QLineEdit* note_;
 };
 
 } // namespace admin

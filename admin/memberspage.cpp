@@ -23,9 +23,9 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& 
 } // namespace
 
 Tf_jtcy::Tf_jtcy(ui::AppContext& ctx, QWidget* parent)
-    : Page(ctx, parent), sSpeedButton4_(makeButton(this, QStringLiteral("增加"), QStringLiteral("sSpeedButton4"))),
-      sSpeedButton5_(makeButton(this, QStringLiteral("修改"), QStringLiteral("sSpeedButton5"))),
-      sSpeedButton7_(makeButton(this, QStringLiteral("删除"), QStringLiteral("sSpeedButton7"))),
+    : Page(ctx, parent), addButton_(makeButton(this, QStringLiteral("增加"), QStringLiteral("sSpeedButton4"))),
+      editButton_(makeButton(this, QStringLiteral("修改"), QStringLiteral("sSpeedButton5"))),
+      deleteButton_(makeButton(this, QStringLiteral("删除"), QStringLiteral("sSpeedButton7"))),
       grid_(new ui::DataGrid(this)) {
     setObjectName(QStringLiteral("Tf_jtcy"));
     resize(814, 489);
@@ -35,21 +35,21 @@ Tf_jtcy::Tf_jtcy(ui::AppContext& ctx, QWidget* parent)
     grid_->setRowHeight(25);
     grid_->setTitleHeight(25);
 
-    connect(sSpeedButton4_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton4Click(); }); });
-    connect(sSpeedButton5_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton5Click(); }); });
-    connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this] { ui::guard(this, [&] { sSpeedButton5Click(); }); });
-    connect(sSpeedButton7_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton7Click(); }); });
-    ui::bindListKeys(this, grid_, {sSpeedButton4_, sSpeedButton5_, sSpeedButton7_, nullptr,
-                                   [this] { ui::guard(this, [&] { reload(); }); }});
+    connect(addButton_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { addMember(); }); });
+    connect(editButton_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { editMember(); }); });
+    connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this] { ui::guard(this, [&] { editMember(); }); });
+    connect(deleteButton_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { deleteMember(); }); });
+    ui::bindListKeys(this, grid_,
+                     {addButton_, editButton_, deleteButton_, nullptr, [this] { ui::guard(this, [&] { reload(); }); }});
 }
 
 void Tf_jtcy::relayout() {
     // Designed at 814 × 489: the buttons keep their distance from the right edge, the grid fills
     // the page below them.
     const int w = width();
-    sSpeedButton4_->move(w - 246, 6);
-    sSpeedButton5_->move(w - 166, 6);
-    sSpeedButton7_->move(w - 86, 6);
+    addButton_->move(w - 246, 6);
+    editButton_->move(w - 166, 6);
+    deleteButton_->move(w - 86, 6);
     grid_->setGeometry(0, 40, w, height() - 40);
 }
 
@@ -63,7 +63,7 @@ void Tf_jtcy::reload() {
     grid_->setQuery(members::list(db()));
 }
 
-void Tf_jtcy::sSpeedButton4Click() {
+void Tf_jtcy::addMember() {
     {
         Tf_user_dialog dialog(db(), this);
         dialog.exec();
@@ -71,7 +71,7 @@ void Tf_jtcy::sSpeedButton4Click() {
     reload();
 }
 
-void Tf_jtcy::sSpeedButton5Click() {
+void Tf_jtcy::editMember() {
     const int row = grid_->currentRow();
     if (row < 0)
         return;
@@ -85,7 +85,7 @@ void Tf_jtcy::sSpeedButton5Click() {
     reload();
 }
 
-void Tf_jtcy::sSpeedButton7Click() {
+void Tf_jtcy::deleteMember() {
     if (grid_->rowCount() <= 1)
         return;
     const int row = grid_->currentRow();

@@ -24,13 +24,13 @@ protected:
     void relayout() override;
 
 private:
-    void sSpeedButton4Click();
-    void sSpeedButton5Click();
-    void sSpeedButton7Click();
+    void addMember();
+    void editMember();
+    void deleteMember();
 
-    QPushButton* sSpeedButton4_;
-    QPushButton* sSpeedButton5_;
-    QPushButton* sSpeedButton7_;
+    QPushButton* addButton_;
+    QPushButton* editButton_;
+    QPushButton* deleteButton_;
     ui::DataGrid* grid_;
     bool loaded_ = false;
 };

@@ -49,12 +49,7 @@ void restoreDatabase(store::Database& current, const QString& chosen, const QStr
     trust::files::NewFile staging(target);
     if (!staging.open())
         throw BackupError(QStringLiteral("无法写入软件文件夹：%1").arg(staging.errorString()));
-    {
-        QFile in(chosen);
-        if (!in.open(QIODevice::ReadOnly))
-            throw BackupError(QStringLiteral("无法读取所选文件：%1").arg(in.errorString()));
-        backups::copyInto(in, staging.file());
-    }
+    backups::copyFile(chosen, staging.file(), QStringLiteral("无法读取所选文件"));
     if (!staging.finish())
         throw BackupError(QStringLiteral("无法写入软件文件夹：%1").arg(staging.errorString()));
     try {

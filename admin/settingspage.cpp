@@ -36,8 +36,8 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& 
 } // namespace
 
 Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
-    : Page(ctx, parent), startPages_(new QButtonGroup(this)), sEdit1_(new QLineEdit(this)),
-      CheckBox1_(new QCheckBox(QStringLiteral("每次关闭软件时自动备份数据库到默认路径，并删除10天前的备份！"), this)) {
+    : Page(ctx, parent), startPages_(new QButtonGroup(this)), folder_(new QLineEdit(this)),
+      autoBackup_(new QCheckBox(QStringLiteral("每次关闭软件时自动备份数据库到默认路径，并删除10天前的备份！"), this)) {
     setObjectName(QStringLiteral("Tf_sysset"));
 
     auto* group = new QGroupBox(QStringLiteral("1、软件初始界面设置"), this);
@@ -57,13 +57,13 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
     bold.setBold(true);
     heading->setFont(bold);
     auto* folderLabel = new QLabel(QStringLiteral("数据库自动备份默认路径："), this);
-    sEdit1_->setObjectName(QStringLiteral("sEdit1"));
-    sEdit1_->setAccessibleName(folderLabel->text());
-    folderLabel->setBuddy(sEdit1_);
+    folder_->setObjectName(QStringLiteral("sEdit1"));
+    folder_->setAccessibleName(folderLabel->text());
+    folderLabel->setBuddy(folder_);
     auto* chooseFolder = makeButton(this, QStringLiteral("设置默认备份路径"), QStringLiteral("sSpeedButton1"));
     chooseFolder->setMinimumWidth(130);
-    CheckBox1_->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1_->setAccessibleName(CheckBox1_->text());
+    autoBackup_->setObjectName(QStringLiteral("CheckBox1"));
+    autoBackup_->setAccessibleName(autoBackup_->text());
     auto* backup = makeButton(this, QStringLiteral("数据库备份"), QStringLiteral("Button7"));
     auto* restore = makeButton(this, QStringLiteral("数据库还原"), QStringLiteral("Button8"));
     backup->setMinimumWidth(110);
@@ -71,7 +71,7 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
 
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(folderLabel);
-    folderRow->addWidget(sEdit1_, 1);
+    folderRow->addWidget(folder_, 1);
     folderRow->addWidget(chooseFolder);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(backup);
@@ -84,7 +84,7 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
     backupLayout->setSpacing(10);
     backupLayout->addWidget(heading);
     backupLayout->addLayout(folderRow);
-    backupLayout->addWidget(CheckBox1_);
+    backupLayout->addWidget(autoBackup_);
     backupLayout->addLayout(buttonRow);
 
     auto* layout = new QVBoxLayout(this);
@@ -95,11 +95,11 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
     layout->addStretch(1);
 
     connect(startPages_, &QButtonGroup::idClicked, this,
-            [this](int id) { ui::guard(this, [&] { sRadioGroup1Changing(id); }); });
-    connect(chooseFolder, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton1Click(); }); });
-    connect(CheckBox1_, &QCheckBox::clicked, this, [this] { ui::guard(this, [&] { CheckBox1Click(); }); });
-    connect(backup, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { Button7Click(); }); });
-    connect(restore, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { Button8Click(); }); });
+            [this](int id) { ui::guard(this, [&] { startPageChosen(id); }); });
+    connect(chooseFolder, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { changeBackupFolder(); }); });
+    connect(autoBackup_, &QCheckBox::clicked, this, [this] { ui::guard(this, [&] { autoBackupToggled(); }); });
+    connect(backup, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { backUpNow(); }); });
+    connect(restore, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { restoreFromBackup(); }); });
 }
 
 void Tf_sysset::pageShown() {
@@ -109,38 +109,38 @@ void Tf_sysset::pageShown() {
     for (QAbstractButton* b : startPages_->buttons())
         b->setChecked(startPages_->id(b) == start);
     startPages_->setExclusive(true);
-    sEdit1_->setText(backups::folderSetting(s));
-    CheckBox1_->setChecked(s.readBool(QLatin1String(store::mainset::AutoBackup), false));
+    folder_->setText(backups::folderSetting(s));
+    autoBackup_->setChecked(s.readBool(QLatin1String(store::mainset::AutoBackup), false));
 }
 
-void Tf_sysset::sRadioGroup1Changing(int index) {
+void Tf_sysset::startPageChosen(int index) {
     ctx().settings.writeInt(QLatin1String(store::mainset::StartPage), index);
 }
 
-void Tf_sysset::sSpeedButton1Click() {
+void Tf_sysset::changeBackupFolder() {
     const QString folder = pickFolder();
     if (folder.isEmpty())
         return;
-    sEdit1_->setText(folder);
+    folder_->setText(folder);
     ctx().settings.writeText(QLatin1String(store::mainset::BackupFolder), folder);
 }
 
-void Tf_sysset::CheckBox1Click() {
-    if (sEdit1_->text().isEmpty()) {
+void Tf_sysset::autoBackupToggled() {
+    if (folder_->text().isEmpty()) {
         ui::msg::info(this, QStringLiteral("请先设置默认备份路径!"));
         return;
     }
-    ctx().settings.writeBool(QLatin1String(store::mainset::AutoBackup), CheckBox1_->isChecked());
+    ctx().settings.writeBool(QLatin1String(store::mainset::AutoBackup), autoBackup_->isChecked());
 }
 
-void Tf_sysset::Button7Click() {
-    if (backupNow(ctx(), sEdit1_->text()))
+void Tf_sysset::backUpNow() {
+    if (backupNow(ctx(), folder_->text()))
         ui::msg::info(this, QStringLiteral("数据库备份成功！"));
     else
         ui::msg::info(this, QStringLiteral("请重新选择备份路径！"));
 }
 
-void Tf_sysset::Button8Click() {
+void Tf_sysset::restoreFromBackup() {
     const QString file = pickBackupFile();
     if (file.isEmpty())
         return;

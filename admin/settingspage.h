@@ -26,15 +26,15 @@ protected:
     virtual void endProgram();
 
 private:
-    void sRadioGroup1Changing(int index);
-    void sSpeedButton1Click();
-    void CheckBox1Click();
-    void Button7Click();
-    void Button8Click();
+    void startPageChosen(int index);
+    void changeBackupFolder();
+    void autoBackupToggled();
+    void backUpNow();
+    void restoreFromBackup();
 
     QButtonGroup* startPages_;
-    QLineEdit* sEdit1_;
-    QCheckBox* CheckBox1_;
+    QLineEdit* folder_;
+    QCheckBox* autoBackup_;
 };
 
 } // namespace admin

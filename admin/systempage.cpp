@@ -17,12 +17,12 @@
 namespace admin {
 
 TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
-    : Page(ctx, parent), sPanel3_(new QFrame(this)), sPanel1_(new QFrame(this)), buttons_(new QButtonGroup(this)),
-      sSpeedButton6_(nullptr) {
+    : Page(ctx, parent), subNavigation_(new QFrame(this)), subPageArea_(new QFrame(this)),
+      buttons_(new QButtonGroup(this)), membersButton_(nullptr) {
     setObjectName(QStringLiteral("TF_system"));
-    sPanel3_->setObjectName(QStringLiteral("sPanel3"));
-    sPanel1_->setObjectName(QStringLiteral("sPanel1"));
-    sPanel3_->setStyleSheet(
+    subNavigation_->setObjectName(QStringLiteral("sPanel3"));
+    subPageArea_->setObjectName(QStringLiteral("sPanel1"));
+    subNavigation_->setStyleSheet(
         QStringLiteral("QFrame#sPanel3 { background: #EEF5F2; border: 1px solid #C9DDD7; border-radius: 4px; }"
                        "QToolButton { border: 1px solid transparent; border-radius: 6px; background: transparent; }"
                        "QToolButton:hover { border-color: #9CC5BA; background: #FFFFFF; }"
@@ -39,11 +39,11 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
                           {"sSpeedButton2", store::IncomeInfo.categoriesCaption, Sub::IncomeCategories, "system-income"},
                           {"sSpeedButton1", store::ExpenseInfo.categoriesCaption, Sub::ExpenseCategories, "system-expense"},
                           {"sSpeedButton3", "其它设置", Sub::Settings, "system-settings"}};
-    auto* column = new QVBoxLayout(sPanel3_);
+    auto* column = new QVBoxLayout(subNavigation_);
     column->setContentsMargins(0, 10, 0, 10);
     column->setSpacing(2);
     for (const Item& item : items) {
-        auto* b = new QToolButton(sPanel3_);
+        auto* b = new QToolButton(subNavigation_);
         b->setObjectName(QLatin1String(item.name));
         b->setAccessibleName(QString::fromUtf8(item.label));
         b->setToolTip(QString::fromUtf8(item.label));
@@ -53,7 +53,7 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         b->setIconSize(QSize(40, 40));
         b->setCursor(Qt::PointingHandCursor);
         buttons_->addButton(b);
-        auto* label = new QLabel(QString::fromUtf8(item.label), sPanel3_);
+        auto* label = new QLabel(QString::fromUtf8(item.label), subNavigation_);
         label->setAlignment(Qt::AlignHCenter);
         column->addWidget(b, 0, Qt::AlignHCenter);
         column->addWidget(label, 0, Qt::AlignHCenter);
@@ -61,20 +61,20 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         const Sub sub = item.sub;
         connect(b, &QToolButton::clicked, this, [this, sub] { ui::guard(this, [&] { openSubPage(sub); }); });
         if (item.sub == Sub::Members)
-            sSpeedButton6_ = b;
+            membersButton_ = b;
     }
     column->addStretch(1);
 }
 
 void TF_system::relayout() {
-    sPanel3_->setGeometry(5, 5, 70, height() - 10);
-    sPanel1_->setGeometry(80, 5, width() - 85, height() - 10);
-    if (ctx().currentSubPage && ctx().currentSubPage->parentWidget() == sPanel1_)
-        ctx().currentSubPage->setGeometry(0, 0, sPanel1_->width(), sPanel1_->height());
+    subNavigation_->setGeometry(5, 5, 70, height() - 10);
+    subPageArea_->setGeometry(80, 5, width() - 85, height() - 10);
+    if (ctx().currentSubPage && ctx().currentSubPage->parentWidget() == subPageArea_)
+        ctx().currentSubPage->setGeometry(0, 0, subPageArea_->width(), subPageArea_->height());
 }
 
 void TF_system::pageShown() {
-    sSpeedButton6_->setChecked(true);
+    membersButton_->setChecked(true);
     ui::guard(this, [&] { openSubPage(Sub::Members); });
 }
 
@@ -100,7 +100,7 @@ void TF_system::openSubPage(Sub which) {
                       : which == Sub::Settings ? ui::pages::SystemSettings
                                                : ui::pages::Categories;
     ui::replacePage(c.currentSubPage, c.previousSubPage, QLatin1String(cls), [&] { return createSubPage(which); });
-    ui::placePage(c.currentSubPage, sPanel1_, c.previousSubPage);
+    ui::placePage(c.currentSubPage, subPageArea_, c.previousSubPage);
 }
 
 } // namespace admin

@@ -26,10 +26,10 @@ private:
     void openSubPage(Sub which);
     QWidget* createSubPage(Sub which);
 
-    QFrame* sPanel3_;
-    QFrame* sPanel1_;
+    QFrame* subNavigation_;
+    QFrame* subPageArea_;
     QButtonGroup* buttons_;
-    QToolButton* sSpeedButton6_;
+    QToolButton* membersButton_;
 };
 
 } // namespace admin

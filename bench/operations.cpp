@@ -8,10 +8,12 @@
 #include "planning/budgetstore.h"
 #include "planning/planstore.h"
 #include "shell/homedata.h"
+#include "shell/toolsloader.h"
 #include "store/database.h"
 #include "store/day.h"
 #include "store/recalc.h"
 #include "store/startingdb.h"
+#include "tools/calc/report.h"
 #include "ui/querymodel.h"
 
 #include <QTemporaryDir>
@@ -172,6 +174,15 @@ void planningOperations(QList<Timing>& out, store::Database& d, int runs) {
     }
 }
 
+// The tools module's "收支报表" as it reads the book: every table of this month's and this year's.
+void reportOperations(QList<Timing>& out, store::Database& d, int runs) {
+    const QDate today = store::Clock::today();
+    shell::QueryHost host(d);
+    out << measure(QStringLiteral("收支报表: this month"), runs,
+                   [&] { tools::buildReport(host, today.year(), today.month()); });
+    out << measure(QStringLiteral("收支报表: this year"), runs, [&] { tools::buildReport(host, today.year(), 0); });
+}
+
 } // namespace
 
 QList<Timing> runAll(const QString& path, const QString& key, int runs) {
@@ -202,6 +213,7 @@ QList<Timing> runAll(const QString& path, const QString& key, int runs) {
     accountOperations(out, d, runs);
     loanOperations(out, d, runs);
     planningOperations(out, d, runs);
+    reportOperations(out, d, runs);
     return out;
 }
 

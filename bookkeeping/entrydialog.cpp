@@ -6,12 +6,11 @@
 
 #include "store/day.h"
 #include "store/lookups.h"
-#include "ui/lookupcombo.h"
 #include "ui/amountfield.h"
 #include "ui/appcontext.h"
 #include "ui/datefield.h"
 #include "ui/guard.h"
-#include "ui/messages.h"
+#include "ui/lookupcombo.h"
 #include "ui/pageregistry.h"
 
 #include <QDialog>
@@ -118,12 +117,6 @@ void EntryDialog::choose(qint64 id, const QString& name) {
     picker_->hide();
 }
 
-bool EntryDialog::refuse(QWidget* field, const QString& text) {
-    ui::msg::info(this, text);
-    field->setFocus();
-    return false;
-}
-
 bool EntryDialog::validate() {
     if (chosenCategoryId_.isEmpty()) {
         refuse(category_, QStringLiteral("请选择分类小类！"));
@@ -134,7 +127,8 @@ bool EntryDialog::validate() {
     if (category_->differsFromChoice()) {
         const QString shown = category_->text();
         category_->choose(category_->chosenName());
-        return refuse(category_, QStringLiteral("分类栏中的“%1”不是所选的分类，已恢复为所选的分类，请核对后再保存。").arg(shown));
+        return refuse(category_,
+                      QStringLiteral("分类栏中的“%1”不是所选的分类，已恢复为所选的分类，请核对后再保存。").arg(shown));
     }
     if (amount_->isEmpty() || !amount_->value())
         return refuse(amount_, QStringLiteral("请输入金额！"));

@@ -44,21 +44,19 @@ private:
     void openPicker();
     void createCategory();
     void choose(qint64 id, const QString& name);
-    // Names the missing input, puts the focus there and returns false.
-    bool refuse(QWidget* field, const QString& text);
 
     ui::AppContext& ctx_;
     store::EntryKind kind_;
     QString editingEntryId_;
     QString chosenCategoryId_;
 
-    ui::DateField* date_;     // sDateEdit2
-    CategoryField* category_; // sComboEdit1
-    ui::AmountField* amount_; // sCalcEdit1
-    ui::LookupCombo* member_;      // sDBLookupComboBox1
-    ui::LookupCombo* account_;     // sDBLookupComboBox3
-    QLineEdit* note_;         // sEdit2
-    CategoryPicker* picker_;  // sPageControl1
+    ui::DateField* date_;      // sDateEdit2
+    CategoryField* category_;  // sComboEdit1
+    ui::AmountField* amount_;  // sCalcEdit1
+    ui::LookupCombo* member_;  // sDBLookupComboBox1
+    ui::LookupCombo* account_; // sDBLookupComboBox3
+    QLineEdit* note_;          // sEdit2
+    CategoryPicker* picker_;   // sPageControl1
 };
 
 // "收入记账"

@@ -31,27 +31,43 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& obje
     return b;
 }
 
-QLineEdit* nameEdit(QWidget* parent, const QString& objectName, QLabel* label) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    e->setMaxLength(50);
-    e->setAccessibleName(label->text());
-    label->setBuddy(e);
-    return e;
-}
-
-// One tab: its fields from the top, then "关闭" and "保存" at the bottom right.
-QVBoxLayout* tabLayout(QWidget* tab, QPushButton* close, QPushButton* save) {
-    auto* v = new QVBoxLayout(tab);
+// One tab: what comes first (`before`), the prompt and the name field, then "关闭" and "保存" at
+// the bottom right.
+struct NameTab {
+    QWidget* page;
+    QLineEdit* name;
+    QPushButton* close;
+    QPushButton* save;
+};
+NameTab nameTab(const QString& pageName, const QString& prompt, const QString& editName, const QString& closeName,
+                const QString& saveName, const QList<QWidget*>& before = {}) {
+    auto* page = new QWidget;
+    page->setObjectName(pageName);
+    auto* v = new QVBoxLayout(page);
     v->setContentsMargins(16, 12, 16, 10);
     v->setSpacing(6);
+    for (QWidget* w : before) {
+        w->setParent(page);
+        v->addWidget(w);
+    }
+    auto* label = new QLabel(prompt, page);
+    auto* name = new QLineEdit(page);
+    name->setObjectName(editName);
+    name->setMaxLength(50);
+    name->setAccessibleName(label->text());
+    label->setBuddy(name);
+    v->addWidget(label);
+    v->addWidget(name);
+    NameTab tab{page, name, button(page, QStringLiteral("关闭"), closeName),
+                button(page, QStringLiteral("保存"), saveName)};
+    tab.save->setProperty("primary", true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(close);
-    buttons->addWidget(save);
+    buttons->addWidget(tab.close);
+    buttons->addWidget(tab.save);
     v->addStretch(1);
     v->addLayout(buttons);
-    return v;
+    return tab;
 }
 } // namespace
 
@@ -71,38 +87,25 @@ CategoryAddDialog::CategoryAddDialog(ui::AppContext& ctx, store::EntryKind kind,
     outer->addWidget(tabs_);
 
     // "添加小类"
-    subTab_ = new QWidget;
-    subTab_->setObjectName(QStringLiteral("sTabSheet2"));
-    auto* parentLabel = new QLabel(QStringLiteral("请选择小类所属的大类："), subTab_);
-    parents_ = new QComboBox(subTab_);
+    auto* parentLabel = new QLabel(QStringLiteral("请选择小类所属的大类："));
+    parents_ = new QComboBox;
     parents_->setObjectName(QStringLiteral("sComboBox1"));
     parents_->setEditable(false);
     parents_->setAccessibleName(parentLabel->text());
     parentLabel->setBuddy(parents_);
-    auto* subLabel = new QLabel(QStringLiteral("请输入小类名称："), subTab_);
-    subName_ = nameEdit(subTab_, QStringLiteral("sEdit2"), subLabel);
-    auto* subClose = button(subTab_, QStringLiteral("关闭"), QStringLiteral("sSpeedButton3"));
-    auto* subSave = button(subTab_, QStringLiteral("保存"), QStringLiteral("sSpeedButton2"));
-    subSave->setProperty("primary", true);
-    QVBoxLayout* sv = tabLayout(subTab_, subClose, subSave);
-    sv->insertWidget(0, parentLabel);
-    sv->insertWidget(1, parents_);
-    sv->insertWidget(2, subLabel);
-    sv->insertWidget(3, subName_);
+    const NameTab sub =
+        nameTab(QStringLiteral("sTabSheet2"), QStringLiteral("请输入小类名称："), QStringLiteral("sEdit2"),
+                QStringLiteral("sSpeedButton3"), QStringLiteral("sSpeedButton2"), {parentLabel, parents_});
+    subTab_ = sub.page;
+    subName_ = sub.name;
     tabs_->addTab(subTab_, QStringLiteral("添加小类"));
 
     // "添加大类"
-    auto* topTab = new QWidget;
-    topTab->setObjectName(QStringLiteral("sTabSheet1"));
-    auto* topLabel = new QLabel(QStringLiteral("请输入大类名称："), topTab);
-    topName_ = nameEdit(topTab, QStringLiteral("sEdit1"), topLabel);
-    auto* topClose = button(topTab, QStringLiteral("关闭"), QStringLiteral("sSpeedButton4"));
-    auto* topSave = button(topTab, QStringLiteral("保存"), QStringLiteral("sSpeedButton1"));
-    topSave->setProperty("primary", true);
-    QVBoxLayout* tv = tabLayout(topTab, topClose, topSave);
-    tv->insertWidget(0, topLabel);
-    tv->insertWidget(1, topName_);
-    tabs_->addTab(topTab, QStringLiteral("添加大类"));
+    const NameTab top =
+        nameTab(QStringLiteral("sTabSheet1"), QStringLiteral("请输入大类名称："), QStringLiteral("sEdit1"),
+                QStringLiteral("sSpeedButton4"), QStringLiteral("sSpeedButton1"));
+    topName_ = top.name;
+    tabs_->addTab(top.page, QStringLiteral("添加大类"));
 
     tabs_->setCurrentWidget(subTab_);
     fillTopLevels();
@@ -111,10 +114,10 @@ CategoryAddDialog::CategoryAddDialog(ui::AppContext& ctx, store::EntryKind kind,
         if (tabs_->currentWidget() == subTab_)
             ui::guard(this, [&] { fillTopLevels(); });
     });
-    connect(subClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(topClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(subSave, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { saveSubCategory(); }); });
-    connect(topSave, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { saveTopLevel(); }); });
+    connect(sub.close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(top.close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sub.save, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { saveSubCategory(); }); });
+    connect(top.save, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { saveTopLevel(); }); });
 }
 
 void CategoryAddDialog::fillTopLevels() {

@@ -2,7 +2,6 @@
 #include "categorystore.h"
 
 #include "ui/appcontext.h"
-#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -42,9 +41,7 @@ Tf_flmove_dialog::Tf_flmove_dialog(ui::AppContext& ctx, EntryKind kind, qint64 M
 bool Tf_flmove_dialog::validate() {
     if (parents_->currentIndex() >= 0)
         return true;
-    ui::msg::info(this, QStringLiteral("请选择要移入的大类！"));
-    parents_->setFocus();
-    return false;
+    return refuse(parents_, QStringLiteral("请选择要移入的大类！"));
 }
 
 void Tf_flmove_dialog::write() {

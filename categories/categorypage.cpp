@@ -113,29 +113,29 @@ ui::DataGrid* makeGrid(QWidget* parent, const QString& name, const QString& titl
 } // namespace
 
 TF_srfl::TF_srfl(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent)
-    : Page(ctx, parent), kind_(kind), sSpeedButton1_(new QPushButton(QStringLiteral("新增分类"), this)),
-      DBGridEh1_(makeGrid(this, QStringLiteral("DBGridEh1"), QStringLiteral("大类名称"), 130, 104)),
-      DBGridEh2_(makeGrid(this, QStringLiteral("DBGridEh2"), QStringLiteral("小类名称"), 160, 154)) {
+    : Page(ctx, parent), kind_(kind), addButton_(new QPushButton(QStringLiteral("新增分类"), this)),
+      topLevelGrid_(makeGrid(this, QStringLiteral("DBGridEh1"), QStringLiteral("大类名称"), 130, 104)),
+      subCategoryGrid_(makeGrid(this, QStringLiteral("DBGridEh2"), QStringLiteral("小类名称"), 160, 154)) {
     setObjectName(QStringLiteral("TF_srfl"));
-    sSpeedButton1_->setObjectName(QStringLiteral("sSpeedButton1"));
-    sSpeedButton1_->setAccessibleName(sSpeedButton1_->text());
-    sSpeedButton1_->setProperty("primary", true);
-    sSpeedButton1_->setCursor(Qt::PointingHandCursor);
-    sSpeedButton1_->setGeometry(10, 8, 97, 25);
-    DBGridEh1_->setGeometry(10, 40, 282, 377);
+    addButton_->setObjectName(QStringLiteral("sSpeedButton1"));
+    addButton_->setAccessibleName(addButton_->text());
+    addButton_->setProperty("primary", true);
+    addButton_->setCursor(Qt::PointingHandCursor);
+    addButton_->setGeometry(10, 8, 97, 25);
+    topLevelGrid_->setGeometry(10, 40, 282, 377);
     auto* between = new QLabel(QStringLiteral("下属小分类>>"), this);
     between->setObjectName(QStringLiteral("sLabel1"));
     between->setAlignment(Qt::AlignCenter);
     between->setGeometry(292, 40 + 377 / 2 - 12, 96, 24);
-    DBGridEh2_->setGeometry(388, 40, 362, 377);
+    subCategoryGrid_->setGeometry(388, 40, 362, 377);
 
-    installRowButtons(DBGridEh1_, {Action::Rename, Action::Delete},
+    installRowButtons(topLevelGrid_, {Action::Rename, Action::Delete},
                       [this](Action a) { ui::guard(this, [&] { topLevelAction(a); }); });
-    installRowButtons(DBGridEh2_, {Action::Rename, Action::Move, Action::Delete},
+    installRowButtons(subCategoryGrid_, {Action::Rename, Action::Move, Action::Delete},
                       [this](Action a) { ui::guard(this, [&] { subCategoryAction(a); }); });
-    connect(sSpeedButton1_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { sSpeedButton1Click(); }); });
-    ui::bindListKeys(this, nullptr, {sSpeedButton1_});
-    connect(DBGridEh1_, &ui::DataGrid::currentRowChanged, this,
+    connect(addButton_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { addCategory(); }); });
+    ui::bindListKeys(this, nullptr, {addButton_});
+    connect(topLevelGrid_, &ui::DataGrid::currentRowChanged, this,
             [this] { ui::guard(this, [&] { loadSubCategories(); }); });
 }
 
@@ -150,19 +150,20 @@ void TF_srfl::pageShown() {
 
 void TF_srfl::loadTopLevel() {
     // the first row becomes current, which loads its sub-categories
-    DBGridEh1_->setQuery(topLevelQuery(db(), kind_));
+    topLevelGrid_->setQuery(topLevelQuery(db(), kind_));
 }
 
 void TF_srfl::loadSubCategories() {
-    const int row = DBGridEh1_->currentRow();
+    const int row = topLevelGrid_->currentRow();
     if (row < 0) {
-        DBGridEh2_->clear();
+        subCategoryGrid_->clear();
         return;
     }
-    DBGridEh2_->setQuery(subCategoriesQuery(db(), kind_, DBGridEh1_->model()->integer(row, QStringLiteral("id"))));
+    subCategoryGrid_->setQuery(
+        subCategoriesQuery(db(), kind_, topLevelGrid_->model()->integer(row, QStringLiteral("id"))));
 }
 
-void TF_srfl::sSpeedButton1Click() {
+void TF_srfl::addCategory() {
     {
         CategoryAddDialog dialog(ctx(), kind_, this);
         dialog.exec();
@@ -171,13 +172,14 @@ void TF_srfl::sSpeedButton1Click() {
 }
 
 void TF_srfl::topLevelAction(Action action) {
-    const int row = DBGridEh1_->currentRow();
+    const int row = topLevelGrid_->currentRow();
     if (row < 0)
         return;
-    const qint64 id = DBGridEh1_->model()->integer(row, QStringLiteral("id"));
+    const qint64 id = topLevelGrid_->model()->integer(row, QStringLiteral("id"));
     if (action == Action::Rename) {
         {
-            Tf_fledit_dialog dialog(ctx(), kind_, id, DBGridEh1_->model()->text(row, QStringLiteral("f_name")), this);
+            Tf_fledit_dialog dialog(ctx(), kind_, id, topLevelGrid_->model()->text(row, QStringLiteral("f_name")),
+                                    this);
             dialog.exec();
         }
         loadTopLevel();
@@ -194,10 +196,10 @@ void TF_srfl::topLevelAction(Action action) {
 }
 
 void TF_srfl::subCategoryAction(Action action) {
-    const int row = DBGridEh2_->currentRow();
+    const int row = subCategoryGrid_->currentRow();
     if (row < 0)
         return;
-    const auto* m = DBGridEh2_->model();
+    const auto* m = subCategoryGrid_->model();
     const qint64 id = m->integer(row, QStringLiteral("id"));
     const QString name = m->text(row, QStringLiteral("f_name"));
     switch (action) {
@@ -207,8 +209,8 @@ void TF_srfl::subCategoryAction(Action action) {
         break;
     }
     case Action::Move: {
-        const int top = DBGridEh1_->currentRow();
-        const QString parentName = top < 0 ? QString() : DBGridEh1_->model()->text(top, QStringLiteral("f_name"));
+        const int top = topLevelGrid_->currentRow();
+        const QString parentName = top < 0 ? QString() : topLevelGrid_->model()->text(top, QStringLiteral("f_name"));
         Tf_flmove_dialog dialog(ctx(), kind_, id, name, parentName, this);
         dialog.exec();
         break;

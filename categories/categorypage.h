@@ -34,14 +34,14 @@ private:
     void loadTopLevel();
     void loadSubCategories();
 
-    void sSpeedButton1Click();
+    void addCategory();
     void topLevelAction(Action action);
     void subCategoryAction(Action action);
 
     store::EntryKind kind_;
-    QPushButton* sSpeedButton1_;
-    ui::DataGrid* DBGridEh1_;
-    ui::DataGrid* DBGridEh2_;
+    QPushButton* addButton_;
+    ui::DataGrid* topLevelGrid_;
+    ui::DataGrid* subCategoryGrid_;
 };
 
 } // namespace categories

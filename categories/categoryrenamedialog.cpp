@@ -2,7 +2,6 @@
 #include "categorystore.h"
 
 #include "ui/appcontext.h"
-#include "ui/messages.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,16 +47,11 @@ Tf_fledit_dialog::Tf_fledit_dialog(ui::AppContext& ctx, EntryKind kind, qint64 R
 
 bool Tf_fledit_dialog::validate() {
     const QString name = name_->text();
-    const char* fault = nullptr;
     if (nameTaken(ctx_.db, kind_, name, id_))
-        fault = "错误：分类名称不能重复！";
-    else if (name.isEmpty()) // not trimmed: a name of blanks is accepted here
-        fault = "请输入分类名称";
-    if (!fault)
-        return true;
-    ui::msg::info(this, QString::fromUtf8(fault));
-    name_->setFocus();
-    return false;
+        return refuse(name_, QStringLiteral("错误：分类名称不能重复！"));
+    if (name.isEmpty()) // not trimmed: a name of blanks is accepted here
+        return refuse(name_, QStringLiteral("请输入分类名称"));
+    return true;
 }
 
 void Tf_fledit_dialog::write() {

@@ -2,10 +2,9 @@
 #include "loanstore.h"
 
 #include "store/lookups.h"
-#include "ui/lookupcombo.h"
 #include "ui/amountfield.h"
 #include "ui/datefield.h"
-#include "ui/messages.h"
+#include "ui/lookupcombo.h"
 
 #include "store/day.h"
 
@@ -18,6 +17,7 @@ LoanDialog::LoanDialog(QWidget* parent, store::Database& db, LoanDirection direc
       direction_(direction), editingLoanId_(editingLoanId) {
     const LoanTraits& t = traits(direction);
     setObjectName(QString::fromLatin1(t.dialogClass));
+    setSavedMessage(QStringLiteral("保存成功"));
     date_ = new ui::DateField(panel(), QStringLiteral("sDateEdit2"));
     member_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox1"));
     account_ = new ui::LookupCombo(panel(), QStringLiteral("sDBLookupComboBox3"));
@@ -64,11 +64,8 @@ void LoanDialog::load() {
 }
 
 bool LoanDialog::validate() {
-    if (!amount_->value()) {
-        ui::msg::info(this, QStringLiteral("请输入金额！"));
-        amount_->setFocus();
-        return false;
-    }
+    if (!amount_->value())
+        return refuse(amount_, QStringLiteral("请输入金额！"));
     return member_->checkSelected(QStringLiteral("家庭成员")) && account_->checkSelected(QStringLiteral("账户"));
 }
 
@@ -92,10 +89,6 @@ void LoanDialog::afterSaved() {
     amount_->clear();
     counterpart_->clear();
     note_->clear();
-}
-
-QString LoanDialog::savedMessage() const {
-    return QStringLiteral("保存成功");
 }
 
 LoanDialog* createLoanDialog(LoanDirection direction, QWidget* parent, store::Database& db,

@@ -31,7 +31,6 @@ protected:
     bool validate() override;
     void write() override;
     void afterSaved() override;
-    QString savedMessage() const override;
 
 private:
     void load();

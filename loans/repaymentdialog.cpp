@@ -2,10 +2,9 @@
 #include "loanstore.h"
 
 #include "store/lookups.h"
-#include "ui/lookupcombo.h"
 #include "ui/amountfield.h"
 #include "ui/datefield.h"
-#include "ui/messages.h"
+#include "ui/lookupcombo.h"
 
 #include "store/day.h"
 
@@ -55,11 +54,8 @@ void RepaymentDialog::load() {
 }
 
 bool RepaymentDialog::validate() {
-    if (!amount_->value()) {
-        ui::msg::info(this, QStringLiteral("请输入金额！"));
-        amount_->setFocus();
-        return false;
-    }
+    if (!amount_->value())
+        return refuse(amount_, QStringLiteral("请输入金额！"));
     return account_->checkSelected(QStringLiteral("账户"));
 }
 

@@ -22,7 +22,7 @@ public:
 
     // The hand-over from the page: the category (EditingBudgetCategoryId), its name and budget.
     void setEditingBudget(qint64 categoryId, const QString& name, store::Money amount);
-    qint64 editingBudgetCategoryId() const { return EditingBudgetCategoryId; }
+    qint64 editingBudgetCategoryId() const { return editingBudgetCategoryId_; }
 
 protected:
     bool validate() override;
@@ -30,9 +30,9 @@ protected:
 
 private:
     store::Database& db_;
-    qint64 EditingBudgetCategoryId = 0;
-    QLineEdit* sEdit1;
-    ui::AmountField* sCalcEdit1;
+    qint64 editingBudgetCategoryId_ = 0;
+    QLineEdit* categoryName_;
+    ui::AmountField* amount_;
 };
 
 } // namespace planning

@@ -29,11 +29,11 @@ protected:
     void relayout() override;
 
 private:
-    ui::Toolbar* sPanel4;
-    QSpinBox* SpinEdit2; // year
-    QSpinBox* SpinEdit1; // month
-    QPushButton* sSpeedButton6;
-    ui::DataGrid* DBGridEh1;
+    ui::Toolbar* toolbar_;
+    QSpinBox* year_;  // SpinEdit2
+    QSpinBox* month_; // SpinEdit1
+    QPushButton* queryButton_;
+    ui::DataGrid* grid_;
 };
 
 } // namespace planning

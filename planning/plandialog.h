@@ -24,25 +24,24 @@ public:
 
     // The hand-over from the page: the plan to edit (EditingPlanId) with its five values.
     void setEditingPlan(const Plan& plan);
-    qint64 editingPlanId() const { return EditingPlanId; }
+    qint64 editingPlanId() const { return editingPlanId_; }
 
 protected:
     bool validate() override;
     void write() override;
     void afterSaved() override;
-    QString savedMessage() const override;
 
 private:
     Plan fields() const;
 
     store::Database& db_;
     EntryKind kind_;
-    qint64 EditingPlanId = 0; // 0: the next save adds a plan
-    QLineEdit* sEdit1;        // name
-    ui::DateField* sDate1;    // start
-    ui::DateField* sDate2;    // end
-    ui::AmountField* sCalcEdit1;
-    QLineEdit* sEdit2; // note
+    qint64 editingPlanId_ = 0; // 0: the next save adds a plan
+    QLineEdit* name_;          // name
+    ui::DateField* start_;     // start
+    ui::DateField* end_;       // end
+    ui::AmountField* amount_;
+    QLineEdit* note_; // note
 };
 
 } // namespace planning

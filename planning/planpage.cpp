@@ -15,13 +15,13 @@ namespace planning {
 
 TF_jh_shou::TF_jh_shou(ui::AppContext& ctx, EntryKind kind, QWidget* parent) : ui::Page(ctx, parent), kind_(kind) {
     setObjectName(QStringLiteral("TF_jh_shou"));
-    sPanel4 = new ui::SearchBar(this);
+    searchBar_ = new ui::SearchBar(this);
 
-    DBGridEh1 = new ui::DataGrid(this);
-    DBGridEh1->setRowHeight(27);
-    DBGridEh1->setTitleHeight(25);
-    DBGridEh1->view()->setAlternatingRowColors(false); // every cell on white
-    DBGridEh1->setColumns({
+    grid_ = new ui::DataGrid(this);
+    grid_->setRowHeight(27);
+    grid_->setTitleHeight(25);
+    grid_->view()->setAlternatingRowColors(false); // every cell on white
+    grid_->setColumns({
         {QStringLiteral("j_name"), QStringLiteral("计划名称"), ui::ColumnKind::Text, 120},
         {QStringLiteral("j_sdate"), QStringLiteral("开始时间"), ui::ColumnKind::Day, 80},
         {QStringLiteral("j_edate"), QStringLiteral("结束时间"), ui::ColumnKind::Day, 80},
@@ -31,30 +31,30 @@ TF_jh_shou::TF_jh_shou(ui::AppContext& ctx, EntryKind kind, QWidget* parent) : u
         {QStringLiteral("j_other"), QStringLiteral("备注"), ui::ColumnKind::Text, 120},
         {QStringLiteral("id"), QStringLiteral("进度"), ui::ColumnKind::Integer, 140},
     });
-    ui::ProgressCell::install(DBGridEh1, 7, QStringLiteral("x_wcjine"), QStringLiteral("j_jine"),
+    ui::ProgressCell::install(grid_, 7, QStringLiteral("x_wcjine"), QStringLiteral("j_jine"),
                               ui::ProgressCell::ZeroWhole::Nothing);
 
-    connect(sPanel4->searchButton(), &QPushButton::clicked, this, [this] { ui::guard(this, [&] { search(); }); });
-    connect(sPanel4->addButton(), &QPushButton::clicked, this, [this] { addPlan(); });
-    connect(sPanel4->editButton(), &QPushButton::clicked, this, [this] { editPlan(); });
-    connect(sPanel4->deleteButton(), &QPushButton::clicked, this, [this] { deleteCurrent(); });
-    connect(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, [this](int) { editPlan(); });
-    sPanel4->bindKeys(this, DBGridEh1);
+    connect(searchBar_->searchButton(), &QPushButton::clicked, this, [this] { ui::guard(this, [&] { search(); }); });
+    connect(searchBar_->addButton(), &QPushButton::clicked, this, [this] { addPlan(); });
+    connect(searchBar_->editButton(), &QPushButton::clicked, this, [this] { editPlan(); });
+    connect(searchBar_->deleteButton(), &QPushButton::clicked, this, [this] { deleteCurrent(); });
+    connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this](int) { editPlan(); });
+    searchBar_->bindKeys(this, grid_);
 }
 
 void TF_jh_shou::pageShown() {
     const QDate today = store::Clock::today();
-    sPanel4->setRange(QDate(today.year(), 1, 1), today);
+    searchBar_->setRange(QDate(today.year(), 1, 1), today);
     ui::guard(this, [&] { search(); });
 }
 
 void TF_jh_shou::relayout() {
-    ui::layoutToolbarPage(this, sPanel4, DBGridEh1, nullptr);
+    ui::layoutToolbarPage(this, searchBar_, grid_, nullptr);
 }
 
 void TF_jh_shou::search() {
-    DBGridEh1->clear();
-    DBGridEh1->setQuery(planList(db(), kind(), sPanel4->start(), sPanel4->end(), sPanel4->keyword()));
+    grid_->clear();
+    grid_->setQuery(planList(db(), kind(), searchBar_->start(), searchBar_->end(), searchBar_->keyword()));
 }
 
 void TF_jh_shou::openDialog(const std::optional<Plan>& editing) {
@@ -74,10 +74,10 @@ void TF_jh_shou::addPlan() {
 }
 
 void TF_jh_shou::editPlan() {
-    const int row = DBGridEh1->currentRow();
+    const int row = grid_->currentRow();
     if (row < 0)
         return;
-    const ui::QueryModel* m = DBGridEh1->model();
+    const ui::QueryModel* m = grid_->model();
     Plan plan;
     plan.id = m->integer(row, QStringLiteral("id"));
     plan.name = m->text(row, QStringLiteral("j_name"));
@@ -90,10 +90,10 @@ void TF_jh_shou::editPlan() {
 
 void TF_jh_shou::deleteCurrent() {
     ui::guard(this, [&] {
-        const int row = DBGridEh1->currentRow();
+        const int row = grid_->currentRow();
         if (row < 0)
             return;
-        const qint64 id = DBGridEh1->model()->integer(row, QStringLiteral("id"));
+        const qint64 id = grid_->model()->integer(row, QStringLiteral("id"));
         if (!ui::msg::confirmDelete(this))
             return;
         deletePlan(db(), kind(), id);

@@ -34,8 +34,8 @@ private:
     void openDialog(const std::optional<Plan>& editing);
 
     EntryKind kind_;
-    ui::SearchBar* sPanel4;
-    ui::DataGrid* DBGridEh1;
+    ui::SearchBar* searchBar_;
+    ui::DataGrid* grid_;
 };
 
 } // namespace planning

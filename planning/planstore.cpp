@@ -4,6 +4,16 @@
 
 namespace planning {
 
+namespace {
+void bindPlan(store::Statement& s, const Plan& plan) {
+    s.bind(":amount", plan.amount)
+        .bind(":start", plan.start)
+        .bind(":end", plan.end)
+        .bind(":name", plan.name)
+        .bind(":note", plan.note);
+}
+} // namespace
+
 store::Statement planList(store::Database& db, EntryKind kind, const QDate& from, const QDate& to,
                           const QString& keyword) {
     const store::EntryKindInfo& k = store::infoOf(kind);
@@ -31,29 +41,21 @@ store::Statement planList(store::Database& db, EntryKind kind, const QDate& from
 }
 
 qint64 insertPlan(store::Database& db, EntryKind kind, const Plan& plan) {
-    db.prepare(QStringLiteral("INSERT INTO %1 (j_jine, j_sdate, j_edate, j_name, j_other) "
-                              "VALUES (:amount, :start, :end, :name, :note)")
-                   .arg(QLatin1String(store::infoOf(kind).plans)))
-        .bind(":amount", plan.amount)
-        .bind(":start", plan.start)
-        .bind(":end", plan.end)
-        .bind(":name", plan.name)
-        .bind(":note", plan.note)
-        .exec();
+    auto s = db.prepare(QStringLiteral("INSERT INTO %1 (j_jine, j_sdate, j_edate, j_name, j_other) "
+                                       "VALUES (:amount, :start, :end, :name, :note)")
+                            .arg(QLatin1String(store::infoOf(kind).plans)));
+    bindPlan(s, plan);
+    s.exec();
     return db.lastInsertId();
 }
 
 void updatePlan(store::Database& db, EntryKind kind, const Plan& plan) {
-    db.prepare(QStringLiteral("UPDATE %1 SET j_name = :name, j_jine = :amount, j_other = :note, j_edate = :end, "
-                              "j_sdate = :start WHERE id = :id")
-                   .arg(QLatin1String(store::infoOf(kind).plans)))
-        .bind(":name", plan.name)
-        .bind(":amount", plan.amount)
-        .bind(":note", plan.note)
-        .bind(":end", plan.end)
-        .bind(":start", plan.start)
-        .bind(":id", plan.id)
-        .exec();
+    auto s = db.prepare(QStringLiteral("UPDATE %1 SET j_name = :name, j_jine = :amount, j_other = :note, "
+                                       "j_edate = :end, j_sdate = :start WHERE id = :id")
+                            .arg(QLatin1String(store::infoOf(kind).plans)));
+    bindPlan(s, plan);
+    s.bind(":id", plan.id);
+    s.exec();
     if (db.changes() == 0)
         throw store::DbError(QStringLiteral("该计划已不存在，无法保存修改。"));
 }

@@ -8,12 +8,12 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCursor>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
-#include <QCursor>
-#include <QLabel>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
@@ -80,10 +80,16 @@ double placeBarLabels(QAbstractBarSeries* series, const QStringList& values, int
     series->setLabelsAngle(-90);
     return double(w + 10) / std::max(1, plotHeight);
 }
+
+// Bars are framed in their own colour; their values are written in labelColour.
+void styleBars(QBarSet* set, const QColor& labelColour) {
+    set->setBorderColor(set->color());
+    set->setLabelColor(labelColour);
+    set->setLabelFont(ui::skin::font(10));
+}
 } // namespace
 
-HomeChart::HomeChart(QWidget* parent)
-    : QChartView(parent), empty_(new ui::EmptyNotice(this)), note_(new QLabel(this)) {
+HomeChart::HomeChart(QWidget* parent) : QChartView(parent), empty_(new ui::EmptyNotice(this)), note_(new QLabel(this)) {
     setObjectName(QStringLiteral("DBChart1"));
     setAccessibleName(QStringLiteral("图表"));
     setRenderHint(QPainter::Antialiasing);
@@ -103,11 +109,17 @@ HomeChart::HomeChart(QWidget* parent)
     note_->hide();
 }
 
-bool HomeChart::showsEmptyNotice() const { return !empty_->isHidden(); }
+bool HomeChart::showsEmptyNotice() const {
+    return !empty_->isHidden();
+}
 
-QString HomeChart::note() const { return note_->isHidden() ? QString() : note_->text(); }
+QString HomeChart::note() const {
+    return note_->isHidden() ? QString() : note_->text();
+}
 
-void HomeChart::setEmpty(bool empty) { empty_->setVisible(empty); }
+void HomeChart::setEmpty(bool empty) {
+    empty_->setVisible(empty);
+}
 
 void HomeChart::setNote(const QString& text) {
     note_->setText(text);
@@ -123,8 +135,12 @@ void HomeChart::resizeEvent(QResizeEvent* e) {
 }
 
 // The plot without the value axis and the margins, before the chart has laid itself out.
-int HomeChart::plotWidth() const { return std::max(50, width() - 70); }
-int HomeChart::plotHeight() const { return std::max(50, height() - 60); }
+int HomeChart::plotWidth() const {
+    return std::max(50, width() - 70);
+}
+int HomeChart::plotHeight() const {
+    return std::max(50, height() - 60);
+}
 
 void HomeChart::clear() {
     auto* c = chart();
@@ -181,17 +197,21 @@ void HomeChart::showBars(const QList<home::ChartPoint>& points) {
         for (qsizetype j = 0; j < points.size(); ++j)
             *set << (i == j ? plot(points[i].value) : 0.0);
         set->setColor(colourOf(i));
-        set->setBorderColor(colourOf(i));
-        set->setLabelColor(QColor(0xC0, 0x39, 0x2B));
-        set->setLabelFont(ui::skin::font(10));
+        styleBars(set, QColor(0xC0, 0x39, 0x2B));
         series->append(set);
     }
     series->setBarWidth(0.6);
-    const int slot = plotWidth() / std::max<qsizetype>(1, points.size());
+    series->setLabelsFormat(QStringLiteral("@value"));
+    addBarSeries(series, labels, values, plotWidth() / std::max<qsizetype>(1, points.size()), 0, top);
+}
+
+// Adds the bar series with its category and value axes. `slot` is the width one value label has
+// beside its neighbours; `reserved` is height taken from the plot by other things (a legend).
+void HomeChart::addBarSeries(QAbstractBarSeries* series, const QStringList& labels, const QStringList& values, int slot,
+                             int reserved, double top) {
     auto* x = categoryAxis(labels, plotWidth());
     const int axisText = x->labelsAngle() != 0 ? widest(labels) : 0; // turned names take height
-    const double room = placeBarLabels(series, values, slot, plotHeight() - axisText);
-    series->setLabelsFormat(QStringLiteral("@value"));
+    const double room = placeBarLabels(series, values, slot, plotHeight() - axisText - reserved);
     series->setLabelsPrecision(15); // every cent of the value, not six digits
     chart()->addSeries(series);
     auto* y = valueAxis(top, room);
@@ -222,25 +242,12 @@ void HomeChart::showMembers(const QList<home::MemberSums>& members) {
     income->setColor(QColor(0x3C, 0x9D, 0x5D));
     expense->setColor(QColor(0xD9, 0x53, 0x4F));
     for (QBarSet* set : {income, expense}) {
-        set->setBorderColor(set->color());
-        set->setLabelColor(QColor(0x26, 0x33, 0x2F));
-        set->setLabelFont(ui::skin::font(10));
+        styleBars(set, QColor(0x26, 0x33, 0x2F));
+        series->append(set);
     }
-    series->append(income);
-    series->append(expense);
     setEmpty(top <= 0);
-    // two bars share a member's slot (the series' bars fill 0.5 of it)
-    const int slot = plotWidth() / std::max<qsizetype>(1, members.size()) / 4;
-    auto* x = categoryAxis(labels, plotWidth());
-    const int axisText = x->labelsAngle() != 0 ? widest(labels) : 0;
-    const double room = placeBarLabels(series, values, slot, plotHeight() - axisText - 30); // 30: the legend
-    series->setLabelsPrecision(15);
-    chart()->addSeries(series);
-    auto* y = valueAxis(top, room);
-    chart()->addAxis(x, Qt::AlignBottom);
-    chart()->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    // two bars share a member's slot (the series' bars fill 0.5 of it); 30: the legend
+    addBarSeries(series, labels, values, plotWidth() / std::max<qsizetype>(1, members.size()) / 4, 30, top);
     // two colours need their names
     chart()->legend()->setFont(ui::skin::font(11));
     chart()->legend()->setAlignment(Qt::AlignTop);

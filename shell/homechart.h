@@ -4,6 +4,7 @@
 
 #include <QChartView>
 
+class QAbstractBarSeries;
 class QLabel;
 
 namespace ui {
@@ -39,6 +40,8 @@ private:
     void setEmpty(bool empty);
     int plotWidth() const;
     int plotHeight() const;
+    void addBarSeries(QAbstractBarSeries* series, const QStringList& labels, const QStringList& values, int slot,
+                      int reserved, double top);
 
     ui::EmptyNotice* empty_;
     QLabel* note_;

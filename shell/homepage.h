@@ -25,7 +25,7 @@ public:
 
     static const QStringList& chartTitles();
 
-    void Timer1Timer();          // the one-shot fill
+    void fill();                 // the one-shot fill
     void DrawChart(int kind);    // 0..6
     void ShowTotals(int period); // 0 "全部", 1 "本年"
 
@@ -47,22 +47,22 @@ private:
     void setWideButton(bool wide);
     void layoutChartPanel();
 
-    QFrame* sPanel1_ = nullptr;
-    QFrame* sPanel2_ = nullptr;
+    QFrame* back_ = nullptr;
+    QFrame* chartCard_ = nullptr;
     HomeChart* chart_ = nullptr;
     QLabel* chartTitle_ = nullptr;
-    QToolButton* sSpeedButton1_ = nullptr;
-    QToolButton* sSpeedButton3_ = nullptr;
-    FigurePanel* sPanel3_ = nullptr;
-    FigurePanel* sPanel5_ = nullptr;
-    FigurePanel* sPanel4_ = nullptr;
-    QLabel* sLabel12_ = nullptr;
-    QToolButton* sSpeedButton2_ = nullptr;
-    QGroupBox* sGroupBox4_ = nullptr;
-    QFrame* sPanel6_ = nullptr;
+    QToolButton* chartSettingsButton_ = nullptr;
+    QToolButton* widenButton_ = nullptr;
+    FigurePanel* thisMonth_ = nullptr;
+    FigurePanel* lastMonth_ = nullptr;
+    FigurePanel* totals_ = nullptr;
+    QLabel* periodLabel_ = nullptr;
+    QToolButton* periodButton_ = nullptr;
+    QGroupBox* chartButtons_ = nullptr;
+    QFrame* chartSettings_ = nullptr;
     QButtonGroup* radio_ = nullptr;
-    QFrame* sPanel7_ = nullptr;
-    QTimer* timer1_ = nullptr;
+    QFrame* periodChooser_ = nullptr;
+    QTimer* fillTimer_ = nullptr;
     int lastKind_ = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "login.h"
-#include "picturebutton.h"
 #include "passwordstore.h"
+#include "picturebutton.h"
 #include "windowpictures.h"
 
 #include "store/database.h"
@@ -38,61 +38,61 @@ TF_login::TF_login(store::Database& db, PasswordStore& passwords, QWidget* paren
     setAccessibleName(QStringLiteral("栎栎家庭理财软件 登录"));
     setFixedSize(471, 265);
 
-    image1_ = new QLabel(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setGeometry(0, 0, 471, 265);
-    image1_->setPixmap(pictures::login(devicePixelRatioF()));
-    image1_->installEventFilter(this);
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("Image1"));
+    picture_->setGeometry(0, 0, 471, 265);
+    picture_->setPixmap(pictures::login(devicePixelRatioF()));
+    picture_->installEventFilter(this);
 
-    sComboBox1_ = new QComboBox(this);
-    sComboBox1_->setObjectName(QStringLiteral("sComboBox1"));
-    sComboBox1_->setGeometry(112, 64, 185, 22);
-    sComboBox1_->setEditable(false);
-    sComboBox1_->setAccessibleName(QStringLiteral("用户名"));
+    members_ = new QComboBox(this);
+    members_->setObjectName(QStringLiteral("sComboBox1"));
+    members_->setGeometry(112, 64, 185, 22);
+    members_->setEditable(false);
+    members_->setAccessibleName(QStringLiteral("用户名"));
 
-    edit1_ = new QLineEdit(this);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setGeometry(112, 94, 185, 21);
-    edit1_->setEchoMode(QLineEdit::Password);
-    edit1_->setMaxLength(29);
-    edit1_->setAccessibleName(QStringLiteral("密码"));
+    password_ = new QLineEdit(this);
+    password_->setObjectName(QStringLiteral("Edit1"));
+    password_->setGeometry(112, 94, 185, 21);
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setMaxLength(29);
+    password_->setAccessibleName(QStringLiteral("密码"));
 
-    sCheckBox1_ = new QCheckBox(this);
-    sCheckBox1_->setObjectName(QStringLiteral("sCheckBox1"));
-    sCheckBox1_->move(110, 124);
-    sCheckBox1_->resize(20, 20);
-    sCheckBox1_->setAccessibleName(QStringLiteral("记住用户名和密码"));
+    remember_ = new QCheckBox(this);
+    remember_->setObjectName(QStringLiteral("sCheckBox1"));
+    remember_->move(110, 124);
+    remember_->resize(20, 20);
+    remember_->setAccessibleName(QStringLiteral("记住用户名和密码"));
 
-    label2_ = new QLabel(QStringLiteral("记住用户名和密码"), this);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->move(136, 126);
-    label2_->adjustSize();
-    label2_->setBuddy(sCheckBox1_);
-    label2_->installEventFilter(this); // a click on the text ticks the box, as with a check box caption
+    rememberLabel_ = new QLabel(QStringLiteral("记住用户名和密码"), this);
+    rememberLabel_->setObjectName(QStringLiteral("Label2"));
+    rememberLabel_->move(136, 126);
+    rememberLabel_->adjustSize();
+    rememberLabel_->setBuddy(remember_);
+    rememberLabel_->installEventFilter(this); // a click on the text ticks the box, as with a check box caption
 
-    label3_ = clickArea(this, QStringLiteral("Label3"), QStringLiteral("登录"), QRect(200, 152, 97, 33));
-    label1_ = clickArea(this, QStringLiteral("Label1"), QStringLiteral("关闭"), QRect(96, 152, 97, 33));
-    connect(label3_, &PictureButton::clicked, this, &TF_login::tryLogin);
-    connect(label1_, &PictureButton::clicked, this, &TF_login::reject);
+    loginArea_ = clickArea(this, QStringLiteral("Label3"), QStringLiteral("登录"), QRect(200, 152, 97, 33));
+    closeArea_ = clickArea(this, QStringLiteral("Label1"), QStringLiteral("关闭"), QRect(96, 152, 97, 33));
+    connect(loginArea_, &PictureButton::clicked, this, &TF_login::tryLogin);
+    connect(closeArea_, &PictureButton::clicked, this, &TF_login::reject);
 
-    connect(edit1_, &QLineEdit::returnPressed, this, &TF_login::tryLogin);
-    setTabOrder(sComboBox1_, edit1_);
-    setTabOrder(edit1_, sCheckBox1_);
-    setTabOrder(sCheckBox1_, label3_);
-    setTabOrder(label3_, label1_);
+    connect(password_, &QLineEdit::returnPressed, this, &TF_login::tryLogin);
+    setTabOrder(members_, password_);
+    setTabOrder(password_, remember_);
+    setTabOrder(remember_, loginArea_);
+    setTabOrder(loginArea_, closeArea_);
 
     fillMembers();
     readRemembered();
 
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    edit1_->setFocus();
+    password_->setFocus();
 }
 
 TF_login::~TF_login() {
     // The check's thread holds copies only; wait for it so that no thread outlives the window.
     if (checker_) {
-        if (!edit1_->isEnabled()) // still busy: nothing else gives the cursor back
+        if (!password_->isEnabled()) // still busy: nothing else gives the cursor back
             QGuiApplication::restoreOverrideCursor();
         checker_->wait();
         delete checker_;
@@ -111,8 +111,8 @@ void TF_login::fillMembers() {
     // in the order the members were added, so that the first one (the administrator) comes first
     auto s = db_.prepare(QStringLiteral("Select s_name from s_user order by id"));
     while (s.next())
-        sComboBox1_->addItem(s.text(0));
-    sComboBox1_->setCurrentIndex(sComboBox1_->count() > 0 ? 0 : -1);
+        members_->addItem(s.text(0));
+    members_->setCurrentIndex(members_->count() > 0 ? 0 : -1);
 }
 
 void TF_login::readRemembered() {
@@ -120,10 +120,10 @@ void TF_login::readRemembered() {
     if (!s.next() || s.text(1) != QLatin1String("1"))
         return;
     const QString name = s.text(0);
-    sCheckBox1_->setChecked(true);
-    sComboBox1_->setCurrentIndex(sComboBox1_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    remember_->setChecked(true);
+    members_->setCurrentIndex(members_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
     if (const auto pwd = passwords_.read(name))
-        edit1_->setText(*pwd);
+        password_->setText(*pwd);
 }
 
 // What the worker thread is given and what it finds out. A clear password left by an older file
@@ -143,10 +143,10 @@ void TF_login::tryLogin() {
         return;
     ui::guard(this, [this] {
         auto check = std::make_shared<Check>();
-        check->name = sComboBox1_->currentText();
-        check->typed = edit1_->text();
+        check->name = members_->currentText();
+        check->typed = password_->text();
         bool found = false;
-        if (sComboBox1_->currentIndex() >= 0) {
+        if (members_->currentIndex() >= 0) {
             auto s = db_.prepare(QStringLiteral("select id, s_pwd from s_user where s_name=:name"));
             s.bind(":name", check->name);
             if (s.next()) {
@@ -185,21 +185,21 @@ void TF_login::setBusy(bool busy) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
-    for (QWidget* w : {static_cast<QWidget*>(sComboBox1_), static_cast<QWidget*>(edit1_),
-                       static_cast<QWidget*>(sCheckBox1_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(members_), static_cast<QWidget*>(password_), static_cast<QWidget*>(remember_)})
         w->setEnabled(!busy);
 }
 
 void TF_login::refuse() {
     ui::msg::info(this, QStringLiteral("密码错误，请重新输入"));
-    edit1_->clear();
-    edit1_->setFocus();
+    password_->clear();
+    password_->setFocus();
 }
 
 void TF_login::finishLogin(const Check& check) {
     if (!check.failure.isEmpty()) {
         ui::msg::error(this, check.failure);
-        edit1_->setFocus();
+        password_->setFocus();
         return;
     }
     if (!check.matched) {
@@ -221,7 +221,7 @@ void TF_login::finishLogin(const Check& check) {
                 .bind(":id", check.id)
                 .exec();
         }
-        if (sCheckBox1_->isChecked()) {
+        if (remember_->isChecked()) {
             db_.prepare(QStringLiteral("update sys_sys set isuser=:user, ispwd=:pwd, isji=:ji where id=1"))
                 .bind(":user", check.name)
                 .bind(":pwd", QString(""))
@@ -235,7 +235,7 @@ void TF_login::finishLogin(const Check& check) {
         }
         tx.commit();
         succeeded_ = true;
-        if (sCheckBox1_->isChecked()) {
+        if (remember_->isChecked()) {
             passwords_.write(check.name, check.typed);
         } else {
             passwords_.remove(check.name);
@@ -244,28 +244,30 @@ void TF_login::finishLogin(const Check& check) {
         }
     });
     if (written) {
-        edit1_->clear(); // the typed password lives on only in the check, which is wiped with it
+        password_->clear(); // the typed password lives on only in the check, which is wiped with it
         accept();
     } else
-        edit1_->setFocus();
+        password_->setFocus();
 }
 
-QString TF_login::memberName() const { return sComboBox1_->currentText(); }
+QString TF_login::memberName() const {
+    return members_->currentText();
+}
 
 bool TF_login::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
         if (me->button() == Qt::LeftButton) {
-            if (o == label2_) {
-                sCheckBox1_->toggle();
+            if (o == rememberLabel_) {
+                remember_->toggle();
                 return true;
             }
-            if (o == image1_) {
+            if (o == picture_) {
                 dragStart_ = me->position().toPoint();
                 return true;
             }
         }
-    } else if (e->type() == QEvent::MouseMove && o == image1_) {
+    } else if (e->type() == QEvent::MouseMove && o == picture_) {
         auto* me = static_cast<QMouseEvent*>(e);
         if (me->buttons() & Qt::LeftButton) {
             move(pos() + me->position().toPoint() - dragStart_);

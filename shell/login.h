@@ -61,13 +61,13 @@ private:
     QPoint dragStart_;
     QThread* checker_ = nullptr;
 
-    QLabel* image1_;
-    QComboBox* sComboBox1_;
-    QLineEdit* edit1_;
-    QCheckBox* sCheckBox1_;
-    PictureButton* label1_;
-    QLabel* label2_;
-    PictureButton* label3_;
+    QLabel* picture_;
+    QComboBox* members_;
+    QLineEdit* password_;
+    QCheckBox* remember_;
+    PictureButton* closeArea_;
+    QLabel* rememberLabel_;
+    PictureButton* loginArea_;
 };
 
 } // namespace shell

@@ -33,29 +33,29 @@ TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* p
     setFixedSize(900, 617);
     ctx_.mainWindow = this;
 
-    image1_ = new QLabel(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setGeometry(0, 0, 900, 116);
-    image1_->setPixmap(pictures::header(image1_->size(), devicePixelRatioF()));
-    new WindowDrag(image1_);
+    header_ = new QLabel(this);
+    header_->setObjectName(QStringLiteral("Image1"));
+    header_->setGeometry(0, 0, 900, 116);
+    header_->setPixmap(pictures::header(header_->size(), devicePixelRatioF()));
+    new WindowDrag(header_);
 
-    image2_ = new QLabel(this);
-    image2_->setObjectName(QStringLiteral("Image2"));
-    image2_->setGeometry(0, 116, 900, 500);
-    image2_->setPixmap(pictures::background(image2_->size(), devicePixelRatioF()));
-    new WindowDrag(image2_);
+    background_ = new QLabel(this);
+    background_->setObjectName(QStringLiteral("Image2"));
+    background_->setGeometry(0, 116, 900, 500);
+    background_->setPixmap(pictures::background(background_->size(), devicePixelRatioF()));
+    new WindowDrag(background_);
 
-    sPanel1_ = new QFrame(this);
-    sPanel1_->setObjectName(QStringLiteral("sPanel1"));
-    sPanel1_->setGeometry(4, 116, 893, 497);
-    sPanel1_->setFrameShape(QFrame::StyledPanel);
-    sPanel1_->setFrameShadow(QFrame::Sunken);
-    sPanel1_->setAttribute(Qt::WA_StyledBackground, true);
-    sPanel1_->setProperty("role", QStringLiteral("pageHost"));
+    pageArea_ = new QFrame(this);
+    pageArea_->setObjectName(QStringLiteral("sPanel1"));
+    pageArea_->setGeometry(4, 116, 893, 497);
+    pageArea_->setFrameShape(QFrame::StyledPanel);
+    pageArea_->setFrameShadow(QFrame::Sunken);
+    pageArea_->setAttribute(Qt::WA_StyledBackground, true);
+    pageArea_->setProperty("role", QStringLiteral("pageHost"));
 
-    label4_ = new QLabel(QStringLiteral("0"), this);
-    label4_->setObjectName(QStringLiteral("Label4"));
-    label4_->hide();
+    usageLabel_ = new QLabel(QStringLiteral("0"), this);
+    usageLabel_->setObjectName(QStringLiteral("Label4"));
+    usageLabel_->hide();
 
     buildNavigation();
     buildSubNavigation();
@@ -66,7 +66,7 @@ TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* p
     connect(titleButtons_, &TitleButtons::minimiseRequested, this, &QWidget::showMinimized);
     connect(titleButtons_, &TitleButtons::closeRequested, this, &QWidget::close);
 
-    pages_ = std::make_unique<PageHost>(ctx_, registry_, this, sPanel1_, sPanel5_, sPanel2_);
+    pages_ = std::make_unique<PageHost>(ctx_, registry_, this, pageArea_, bookkeepingNavigation_, planningNavigation_);
     queryHost_ = std::make_unique<QueryHost>(ctx_.db);
     tools_ = std::make_unique<ToolsLoader>(code_);
 
@@ -86,7 +86,7 @@ TForm1::~TForm1() {
 
 void TForm1::runCountingQuery() {
     ui::guard(this, [&] { usageCount_ = home::usageCount(ctx_.db); });
-    label4_->setText(QString::number(usageCount_));
+    usageLabel_->setText(QString::number(usageCount_));
 }
 
 void TForm1::showEvent(QShowEvent* e) {
@@ -106,22 +106,22 @@ void TForm1::openStartPage() {
             pages_->changePage(QLatin1String(ui::pages::Welcome), false, false);
             break;
         case 1:
-            Image8Click();
+            openHome();
             break;
         case 2:
-            Image7Click();
+            openBookkeeping();
             break;
         case 3:
-            Image6Click();
+            openAccounts();
             break;
         case 4:
-            Image5Click();
+            openPlanning();
             break;
         case 5:
-            Image3Click();
+            openTools();
             break;
         case 6:
-            Image4Click();
+            openSettings();
             break;
         default:
             break; // no page

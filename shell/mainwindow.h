@@ -43,12 +43,12 @@ public:
     void openStartPage();
 
     // Navigation (the six pictures) and sub-navigation (the two panels).
-    void Image8Click(); // 我的主页
-    void Image7Click(); // 我要记账
-    void Image6Click(); // 账户信息
-    void Image5Click(); // 收支计划
-    void Image3Click(); // 工具大全
-    void Image4Click(); // 用户设置
+    void openHome();        // 我的主页
+    void openBookkeeping(); // 我要记账
+    void openAccounts();    // 账户信息
+    void openPlanning();    // 收支计划
+    void openTools();       // 工具大全
+    void openSettings();    // 用户设置
     void subNavigationClick(const QString& button);
 
 protected:
@@ -68,14 +68,14 @@ private:
     qint64 usageCount_ = 0;
     bool shownOnce_ = false;
 
-    QLabel* image1_ = nullptr;
-    QLabel* image2_ = nullptr;
+    QLabel* header_ = nullptr;
+    QLabel* background_ = nullptr;
     QLabel* cx_ = nullptr;
     QLabel* xstat_ = nullptr;
-    QLabel* label4_ = nullptr;
-    QFrame* sPanel1_ = nullptr;
-    SubNavigation* sPanel5_ = nullptr;
-    SubNavigation* sPanel2_ = nullptr;
+    QLabel* usageLabel_ = nullptr;
+    QFrame* pageArea_ = nullptr;
+    SubNavigation* bookkeepingNavigation_ = nullptr;
+    SubNavigation* planningNavigation_ = nullptr;
     TitleButtons* titleButtons_ = nullptr;
     HelpMenu* help_ = nullptr;
     std::unique_ptr<PageHost> pages_;

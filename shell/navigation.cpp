@@ -31,12 +31,12 @@ struct NavItem {
     void (TForm1::*click)();
 };
 const NavItem navItems[] = {
-    {"Image8", "我的主页", 22, "home", &TForm1::Image8Click},
-    {"Image7", "我要记账", 108, "book", &TForm1::Image7Click},
-    {"Image6", "账户信息", 192, "account", &TForm1::Image6Click},
-    {"Image5", "收支计划", 272, "plan", &TForm1::Image5Click},
-    {"Image3", "工具大全", 358, "tools", &TForm1::Image3Click},
-    {"Image4", "用户设置", 440, "settings", &TForm1::Image4Click},
+    {"Image8", "我的主页", 22, "home", &TForm1::openHome},
+    {"Image7", "我要记账", 108, "book", &TForm1::openBookkeeping},
+    {"Image6", "账户信息", 192, "account", &TForm1::openAccounts},
+    {"Image5", "收支计划", 272, "plan", &TForm1::openPlanning},
+    {"Image3", "工具大全", 358, "tools", &TForm1::openTools},
+    {"Image4", "用户设置", 440, "settings", &TForm1::openSettings},
 };
 } // namespace
 
@@ -77,23 +77,23 @@ void TForm1::buildNavigation() {
 }
 
 void TForm1::buildSubNavigation() {
-    sPanel5_ = new SubNavigation(QStringLiteral("sPanel5"),
-                                 {{"sSpeedButton1", store::IncomeInfo.caption, "income"},
-                                  {"sSpeedButton3", store::ExpenseInfo.caption, "expense"},
-                                  {"sSpeedButton8", "借入", "borrowed"},
-                                  {"sSpeedButton7", "借出", "lent"},
-                                  {"sSpeedButton9", "转账", "transfer"}},
-                                 QSize(49, 49), this);
-    sPanel5_->setGeometry(9, 121, 70, 487);
-    sPanel5_->hide();
-    sPanel2_ = new SubNavigation(QStringLiteral("sPanel2"),
-                                 {{"sSpeedButton4", "预算管理", "budget"},
-                                  {"sSpeedButton6", store::IncomeInfo.plansCaption, "plan-in"},
-                                  {"sSpeedButton2", store::ExpenseInfo.plansCaption, "plan-out"}},
-                                 QSize(62, 56), this);
-    sPanel2_->setGeometry(9, 121, 70, 300);
-    sPanel2_->hide();
-    for (SubNavigation* panel : {sPanel5_, sPanel2_})
+    bookkeepingNavigation_ = new SubNavigation(QStringLiteral("sPanel5"),
+                                               {{"sSpeedButton1", store::IncomeInfo.caption, "income"},
+                                                {"sSpeedButton3", store::ExpenseInfo.caption, "expense"},
+                                                {"sSpeedButton8", "借入", "borrowed"},
+                                                {"sSpeedButton7", "借出", "lent"},
+                                                {"sSpeedButton9", "转账", "transfer"}},
+                                               QSize(49, 49), this);
+    bookkeepingNavigation_->setGeometry(9, 121, 70, 487);
+    bookkeepingNavigation_->hide();
+    planningNavigation_ = new SubNavigation(QStringLiteral("sPanel2"),
+                                            {{"sSpeedButton4", "预算管理", "budget"},
+                                             {"sSpeedButton6", store::IncomeInfo.plansCaption, "plan-in"},
+                                             {"sSpeedButton2", store::ExpenseInfo.plansCaption, "plan-out"}},
+                                            QSize(62, 56), this);
+    planningNavigation_->setGeometry(9, 121, 70, 300);
+    planningNavigation_->hide();
+    for (SubNavigation* panel : {bookkeepingNavigation_, planningNavigation_})
         connect(panel, &SubNavigation::clicked, this,
                 [this](const QString& b) { ui::guard(this, [&] { subNavigationClick(b); }); });
 }
@@ -127,47 +127,47 @@ void TForm1::subNavigationClick(const QString& b) {
     for (const Target& t : targets) {
         if (b != QLatin1String(t.button))
             continue;
-        (t.bookkeeping ? sPanel5_ : sPanel2_)->press(b);
+        (t.bookkeeping ? bookkeepingNavigation_ : planningNavigation_)->press(b);
         pages_->changePage(QString::fromLatin1(t.page), t.bookkeeping, !t.bookkeeping, t.plans);
         return;
     }
 }
 
-void TForm1::Image8Click() {
+void TForm1::openHome() {
     pages_->changePage(QLatin1String(ui::pages::Home), false, false);
     placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image8")));
 }
 
-void TForm1::Image7Click() {
+void TForm1::openBookkeeping() {
     subNavigationClick(QStringLiteral("sSpeedButton1"));
     placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image7")));
     autoUpdateStart();
 }
 
-void TForm1::Image6Click() {
+void TForm1::openAccounts() {
     pages_->changePage(QLatin1String(ui::pages::Accounts), false, false);
     placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image6")));
 }
 
-void TForm1::Image5Click() {
-    sPanel2_->resize(sPanel2_->width(), 300);
+void TForm1::openPlanning() {
+    planningNavigation_->resize(planningNavigation_->width(), 300);
     subNavigationClick(QStringLiteral("sSpeedButton4"));
     placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image5")));
 }
 
-void TForm1::Image3Click() {
+void TForm1::openTools() {
     // A missing or broken module is reported and changes nothing.
-    const QString problem = tools_->open(*queryHost_, sPanel1_);
+    const QString problem = tools_->open(*queryHost_, pageArea_);
     if (!problem.isEmpty()) {
         ui::msg::info(this, problem);
         return;
     }
-    sPanel5_->hide();
-    sPanel2_->hide();
+    bookkeepingNavigation_->hide();
+    planningNavigation_->hide();
     placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image3")));
 }
 
-void TForm1::Image4Click() {
+void TForm1::openSettings() {
     pages_->freeSubPages();
     pages_->changePage(QLatin1String(ui::pages::System), false, false);
     placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image4")));

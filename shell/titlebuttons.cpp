@@ -8,9 +8,9 @@
 namespace shell {
 
 TitleButtons::TitleButtons(QWidget* window) : QObject(window) {
-    image9_ = new QLabel(window);
-    image9_->setObjectName(QStringLiteral("Image9"));
-    image9_->setGeometry(788, 0, 111, 19);
+    picture_ = new QLabel(window);
+    picture_->setObjectName(QStringLiteral("Image9"));
+    picture_->setGeometry(788, 0, 111, 19);
     setState(0);
 
     struct Area {
@@ -45,7 +45,7 @@ TitleButtons::TitleButtons(QWidget* window) : QObject(window) {
 
 void TitleButtons::setState(int state) {
     state_ = state;
-    image9_->setPixmap(pictures::titleButtons(state, image9_->devicePixelRatioF()));
+    picture_->setPixmap(pictures::titleButtons(state, picture_->devicePixelRatioF()));
 }
 
 } // namespace shell

@@ -28,7 +28,7 @@ signals:
 private:
     void setState(int state);
 
-    QLabel* image9_ = nullptr;
+    QLabel* picture_ = nullptr;
     int state_ = 0;
 };
 

@@ -21,9 +21,9 @@ protected:
     void relayout() override;
 
 private:
-    QFrame* sPanel1_;
-    QLabel* image1_;
-    PictureButton* image2_;
+    QFrame* back_;
+    QLabel* picture_;
+    PictureButton* contactArea_;
 };
 
 } // namespace shell

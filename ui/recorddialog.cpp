@@ -21,6 +21,7 @@ RecordDialog::RecordDialog(QWidget* parent, const QString& caption, QSize client
                    Qt::WindowCloseButtonHint);
     setFixedSize(clientSize);
     setProperty("role", QStringLiteral("record"));
+    savedMessage_ = QString::fromUtf8(msg::SavedText);
 
     panel_ = new QFrame(this);
     panel_->setObjectName(QStringLiteral("sPanel1"));
@@ -77,7 +78,11 @@ void RecordDialog::addRow(const QString& label, QWidget* field) {
     form_->addRow(l, field);
 }
 
-QString RecordDialog::savedMessage() const { return QString::fromUtf8(msg::SavedText); }
+bool RecordDialog::refuse(QWidget* field, const QString& text) {
+    msg::info(this, text);
+    field->setFocus();
+    return false;
+}
 
 bool RecordDialog::fieldsValid() {
     for (DateField* f : findChildren<DateField*>()) {
@@ -120,7 +125,7 @@ bool RecordDialog::saveRecord() {
     if (!written)
         return false;
     saved_ = true;
-    msg::info(this, savedMessage());
+    msg::info(this, savedMessage_);
     afterSaved();
     return true;
 }

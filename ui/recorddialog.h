@@ -16,7 +16,7 @@ namespace ui {
 // on white, the fields in a form on the panel sPanel1, and three buttons along the bottom, left to
 // right: "关闭" (sSpeedButton5), "保存并继续添加" (sSpeedButton2) and "保存" (sSpeedButton4).
 //
-// A save runs validate() (which names the missing input, puts the focus there and returns false),
+// A save runs validate() (which refuses with refuse(): names the missing input, puts the focus there),
 // then write() (the statements; an error is shown and leaves every field as it was), then shows
 // "保存成功！" and runs afterSaved(). "保存" closes the dialog only after a successful save.
 // Before validate(), every amount and date field is checked again (their key filters can be
@@ -46,7 +46,10 @@ protected:
     virtual bool validate() = 0;
     virtual void write() = 0;
     virtual void afterSaved() {}
-    virtual QString savedMessage() const;
+    // The message after a successful save, "保存成功！" unless a dialog says otherwise.
+    void setSavedMessage(const QString& text) { savedMessage_ = text; }
+    // For validate(): names what is missing or wrong, puts the focus on the field and returns false.
+    bool refuse(QWidget* field, const QString& text);
 
 private:
     QFrame* panel_;
@@ -57,6 +60,7 @@ private:
     bool fieldsValid();
     bool saved_ = false;
     store::Database* totalsDb_ = nullptr;
+    QString savedMessage_;
 };
 
 } // namespace ui

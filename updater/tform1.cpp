@@ -14,75 +14,75 @@ namespace updater {
 TForm1::TForm1(const UpdaterSetup& setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      flow_(new UpdateFlow(setup, this)), Panel1(new PicturePanel(this)),
-      GroupBox1(new QGroupBox(QStringLiteral("软件升级信息"), this)), Memo1(new MessageMemo(GroupBox1)),
-      BitBtn1(new QPushButton(QStringLiteral("升级"), this)), BitBtn3(new QPushButton(QStringLiteral("退出"), this)),
-      g(new QProgressBar(this)) {
+      flow_(new UpdateFlow(setup, this)), picture_(new PicturePanel(this)),
+      messageGroup_(new QGroupBox(QStringLiteral("软件升级信息"), this)), memo_(new MessageMemo(messageGroup_)),
+      updateButton_(new QPushButton(QStringLiteral("升级"), this)),
+      quitButton_(new QPushButton(QStringLiteral("退出"), this)), gauge_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("栎栎家庭理财软件自动升级工具"));
     setFixedSize(496, 283);
 
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 153, 283);
+    picture_->setObjectName(QStringLiteral("Panel1"));
+    picture_->setGeometry(0, 0, 153, 283);
 
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(157, 4, 335, 204);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleName(GroupBox1->title());
-    Memo1->setGeometry(8, 20, 319, 176);
-    Memo1->setText(QStringLiteral("欢迎使用栎栎家庭理财软件在线升级工具!!!"));
+    messageGroup_->setObjectName(QStringLiteral("GroupBox1"));
+    messageGroup_->setGeometry(157, 4, 335, 204);
+    memo_->setObjectName(QStringLiteral("Memo1"));
+    memo_->setAccessibleName(messageGroup_->title());
+    memo_->setGeometry(8, 20, 319, 176);
+    memo_->setText(QStringLiteral("欢迎使用栎栎家庭理财软件在线升级工具!!!"));
 
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(306, 214, 90, 28);
-    BitBtn1->setProperty("primary", true);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setGeometry(402, 214, 90, 28);
+    updateButton_->setObjectName(QStringLiteral("BitBtn1"));
+    updateButton_->setGeometry(306, 214, 90, 28);
+    updateButton_->setProperty("primary", true);
+    quitButton_->setObjectName(QStringLiteral("BitBtn3"));
+    quitButton_->setGeometry(402, 214, 90, 28);
 
-    g->setObjectName(QStringLiteral("g"));
-    g->setAccessibleName(QStringLiteral("升级进度"));
-    g->setGeometry(157, 251, 335, 25);
-    g->setRange(0, 100);
-    g->setValue(0);
-    g->setFormat(QStringLiteral("%p%"));
-    g->setTextVisible(true);
-    g->setAlignment(Qt::AlignCenter);
+    gauge_->setObjectName(QStringLiteral("g"));
+    gauge_->setAccessibleName(QStringLiteral("升级进度"));
+    gauge_->setGeometry(157, 251, 335, 25);
+    gauge_->setRange(0, 100);
+    gauge_->setValue(0);
+    gauge_->setFormat(QStringLiteral("%p%"));
+    gauge_->setTextVisible(true);
+    gauge_->setAlignment(Qt::AlignCenter);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
-    connect(flow_, &UpdateFlow::message, Memo1, &MessageMemo::appendMessage);
-    connect(flow_, &UpdateFlow::finalLine, Memo1, &MessageMemo::addLine);
-    connect(flow_, &UpdateFlow::workBegin, this, &TForm1::IdHTTP1WorkBegin);
-    connect(flow_, &UpdateFlow::work, this, &TForm1::IdHTTP1Work);
-    connect(flow_, &UpdateFlow::workEnd, this, &TForm1::IdHTTP1WorkEnd);
+    connect(updateButton_, &QPushButton::clicked, this, &TForm1::startUpdate);
+    connect(quitButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(flow_, &UpdateFlow::message, memo_, &MessageMemo::appendMessage);
+    connect(flow_, &UpdateFlow::finalLine, memo_, &MessageMemo::addLine);
+    connect(flow_, &UpdateFlow::workBegin, this, &TForm1::downloadBegun);
+    connect(flow_, &UpdateFlow::work, this, &TForm1::downloadProgressed);
+    connect(flow_, &UpdateFlow::workEnd, this, &TForm1::downloadEnded);
     // One run at a time: "升级" waits until the last file is handled.
-    connect(flow_, &UpdateFlow::busyChanged, BitBtn1, [this](bool busy) { BitBtn1->setEnabled(!busy); });
+    connect(flow_, &UpdateFlow::busyChanged, updateButton_, [this](bool busy) { updateButton_->setEnabled(!busy); });
 
     if (!flow_->folderWritable()) {
-        Memo1->appendMessage(flow_->readOnlyFolderText());
-        BitBtn1->setEnabled(false);
+        memo_->appendMessage(flow_->readOnlyFolderText());
+        updateButton_->setEnabled(false);
     }
 }
 
-void TForm1::BitBtn1Click() {
+void TForm1::startUpdate() {
     flow_->start();
 }
 
-void TForm1::IdHTTP1WorkBegin(qint64 expectedBytes) {
+void TForm1::downloadBegun(qint64 expectedBytes) {
     // An unknown size shows as a busy bar until the transfer ends.
     const int max = expectedBytes > 0 ? int(qMin<qint64>(expectedBytes, std::numeric_limits<int>::max())) : 0;
-    g->setRange(0, max);
-    g->setValue(0);
+    gauge_->setRange(0, max);
+    gauge_->setValue(0);
 }
 
-void TForm1::IdHTTP1Work(qint64 bytesSoFar) {
-    if (g->maximum() > 0)
-        g->setValue(int(qMin<qint64>(bytesSoFar, g->maximum())));
+void TForm1::downloadProgressed(qint64 bytesSoFar) {
+    if (gauge_->maximum() > 0)
+        gauge_->setValue(int(qMin<qint64>(bytesSoFar, gauge_->maximum())));
 }
 
-void TForm1::IdHTTP1WorkEnd(bool failed) {
-    if (g->maximum() == 0) {
-        g->setRange(0, 1);
-        g->setValue(failed ? 0 : 1);
+void TForm1::downloadEnded(bool failed) {
+    if (gauge_->maximum() == 0) {
+        gauge_->setRange(0, 1);
+        gauge_->setValue(failed ? 0 : 1);
     }
 }
 

@@ -24,18 +24,18 @@ public:
     UpdateFlow& flow() { return *flow_; }
 
 private:
-    void BitBtn1Click();
-    void IdHTTP1WorkBegin(qint64 expectedBytes);
-    void IdHTTP1Work(qint64 bytesSoFar);
-    void IdHTTP1WorkEnd(bool failed);
+    void startUpdate();
+    void downloadBegun(qint64 expectedBytes);
+    void downloadProgressed(qint64 bytesSoFar);
+    void downloadEnded(bool failed);
 
     UpdateFlow* flow_;
-    PicturePanel* Panel1;
-    QGroupBox* GroupBox1;
-    MessageMemo* Memo1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn3;
-    QProgressBar* g;
+    PicturePanel* picture_;
+    QGroupBox* messageGroup_;
+    MessageMemo* memo_;
+    QPushButton* updateButton_;
+    QPushButton* quitButton_;
+    QProgressBar* gauge_;
 };
 
 } // namespace updater

@@ -38,11 +38,11 @@ QByteArray takeDownload(const QString& path) {
 } // namespace
 
 UpdateFlow::UpdateFlow(UpdaterSetup setup, QObject* parent)
-    : QObject(parent), setup_(std::move(setup)), IdHTTP1(new HttpClient(QStringLiteral("IdHTTP1"), this)),
-      IdHTTP2(new HttpClient(QStringLiteral("IdHTTP2"), this)), Timer1(new QTimer(this)) {
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(SwapIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, &UpdateFlow::Timer1Timer);
+    : QObject(parent), setup_(std::move(setup)), downloadHttp_(new HttpClient(QStringLiteral("IdHTTP1"), this)),
+      checkHttp_(new HttpClient(QStringLiteral("IdHTTP2"), this)), swapTimer_(new QTimer(this)) {
+    swapTimer_->setObjectName(QStringLiteral("Timer1"));
+    swapTimer_->setInterval(SwapIntervalMs);
+    connect(swapTimer_, &QTimer::timeout, this, &UpdateFlow::swapTick);
 }
 
 UpdateFlow::~UpdateFlow() {
@@ -86,7 +86,7 @@ void UpdateFlow::start() {
     busy_ = true;
     emit busyChanged(true);
 
-    check_ = IdHTTP2->get(QUrl(settings_.checkUrl()));
+    check_ = checkHttp_->get(QUrl(settings_.checkUrl()));
     connect(check_, &QNetworkReply::finished, this, &UpdateFlow::onCheckFinished);
 }
 
@@ -125,7 +125,7 @@ void UpdateFlow::download(FileRun& file) {
     connect(download_, &FileDownload::work, this, &UpdateFlow::work);
     connect(download_, &FileDownload::finished, this,
             [this, &file](FileDownload::Outcome outcome) { onDownloadFinished(file, outcome); });
-    if (!download_->start(*IdHTTP1, QUrl(file.url), file.temp)) {
+    if (!download_->start(*downloadHttp_, QUrl(file.url), file.temp)) {
         delete download_;
         download_ = nullptr;
         emit message(NoTempText.arg(QFileInfo(file.temp).fileName()));
@@ -142,8 +142,8 @@ void UpdateFlow::onDownloadFinished(FileRun& file, FileDownload::Outcome outcome
         file.ended = true;
         file.failed = outcome == FileDownload::Outcome::BrokeOff;
         emit workEnd(file.failed);
-        if (!Timer1->isActive())
-            Timer1->start();
+        if (!swapTimer_->isActive())
+            swapTimer_->start();
     }
     afterDownload(file, outcome == FileDownload::Outcome::Completed);
 }
@@ -156,10 +156,10 @@ void UpdateFlow::afterDownload(FileRun& file, bool goOn) {
         updateBusy();
 }
 
-void UpdateFlow::Timer1Timer() {
+void UpdateFlow::swapTick() {
     handle(program_, false);
     handle(module_, true);
-    Timer1->stop();
+    swapTimer_->stop();
     updateBusy();
 }
 
@@ -194,7 +194,7 @@ bool UpdateFlow::transferring() const {
 }
 
 void UpdateFlow::updateBusy() {
-    const bool busy = transferring() || Timer1->isActive();
+    const bool busy = transferring() || swapTimer_->isActive();
     if (busy == busy_)
         return;
     busy_ = busy;

@@ -42,7 +42,7 @@ public:
     // Ignored while a run is under way.
     void start();
     // The swap timer's tick: handles what has ended, the program file first, then stops the timer.
-    void Timer1Timer();
+    void swapTick();
 
     // True from start() until every request has ended and every ended download is handled.
     bool busy() const { return busy_; }
@@ -50,8 +50,8 @@ public:
     bool transferring() const;
     int FinishedDownloads() const { return finishedDownloads_; }
 
-    HttpClient& downloadClient() { return *IdHTTP1; }
-    HttpClient& checkClient() { return *IdHTTP2; }
+    HttpClient& downloadClient() { return *downloadHttp_; }
+    HttpClient& checkClient() { return *checkHttp_; }
 
 signals:
     void message(const QString& text);   // appended to the memo after a separator
@@ -78,9 +78,9 @@ private:
     void handle(FileRun& file, bool last);
     void updateBusy();
 
-    HttpClient* IdHTTP1;
-    HttpClient* IdHTTP2;
-    QTimer* Timer1;
+    HttpClient* downloadHttp_;
+    HttpClient* checkHttp_;
+    QTimer* swapTimer_;
     QPointer<QNetworkReply> check_;
     FileDownload* download_ = nullptr;
     UpdaterSetup setup_;

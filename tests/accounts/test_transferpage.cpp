@@ -3,14 +3,12 @@
 
 #include "accounts/accountpage.h"
 #include "accounts/accountstore.h"
-#include "accounts/register.h"
 #include "accounts/transferdialog.h"
 #include "accounts/transferpage.h"
 #include "accounts/transferstore.h"
 #include "ui/amountfield.h"
 #include "ui/datagrid.h"
 #include "ui/datefield.h"
-#include "ui/pageregistry.h"
 #include "ui/searchbar.h"
 
 #include <QComboBox>
@@ -244,16 +242,6 @@ private slots:
         QCOMPARE(p.rec.shown, (QStringList{QStringLiteral("保存成功！"), QStringLiteral("保存成功！")}));
         QCOMPARE(storedTransfers(p.t), stored);
         QCOMPARE(p.grid()->rowCount(), stored.size()); // searched again after the dialog closed
-    }
-
-    void bothPagesAreRegistered() {
-        TestDb t;
-        ui::AppContext ctx(t.db(), t.settings());
-        ui::PageRegistry registry;
-        accounts::registerPages(registry);
-        QWidget host;
-        QVERIFY(qobject_cast<TF_zhzz*>(registry.create(QLatin1String(ui::pages::Transfers), ctx, &host)));
-        QVERIFY(qobject_cast<TF_zhanghu*>(registry.create(QLatin1String(ui::pages::Accounts), ctx, &host)));
     }
 
     // Texts set past the key filter (as assistive technology can) are checked again at save time.

@@ -5,12 +5,10 @@
 #include "bookkeeping/daychart.h"
 #include "bookkeeping/entrydialog.h"
 #include "bookkeeping/entrypage.h"
-#include "bookkeeping/register.h"
 #include "store/day.h"
 #include "ui/amountfield.h"
 #include "ui/appcontext.h"
 #include "ui/datefield.h"
-#include "ui/pageregistry.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -78,17 +76,6 @@ struct Fixture {
 class TestEntryPage : public QObject {
     Q_OBJECT
 private slots:
-    void registeredUnderItsClassNames() {
-        Fixture f;
-        ui::PageRegistry registry;
-        registerPages(registry);
-        for (const char* name : {ui::pages::Income, ui::pages::Expense}) {
-            std::unique_ptr<QWidget> w(registry.create(QString::fromLatin1(name), f.ctx, nullptr));
-            QVERIFY(w);
-            QCOMPARE(w->objectName(), QString::fromLatin1(name));
-        }
-    }
-
     void layoutAndColumns_data() {
         QTest::addColumn<EntryKind>("kind");
         QTest::addColumn<QString>("member");

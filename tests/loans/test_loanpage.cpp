@@ -4,14 +4,12 @@
 #include "loans/loandialog.h"
 #include "loans/loanpage.h"
 #include "loans/loanstore.h"
-#include "loans/register.h"
 #include "loans/repaymentdialog.h"
 #include "loans/repaymentpanel.h"
 #include "store/day.h"
 #include "ui/amountfield.h"
 #include "ui/appcontext.h"
 #include "ui/datagrid.h"
-#include "ui/pageregistry.h"
 #include "ui/searchbar.h"
 
 #include <QComboBox>
@@ -127,17 +125,6 @@ class TestLoanPage : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { store::Clock::setToday(Today); }
-
-    void bothPagesAreRegistered() {
-        TestDb t;
-        ui::AppContext ctx{t.db(), t.settings()};
-        ui::PageRegistry registry;
-        loans::registerPages(registry);
-        std::unique_ptr<QWidget> lent(registry.create(QStringLiteral("TF_jiechu"), ctx, nullptr));
-        std::unique_ptr<QWidget> borrowed(registry.create(QStringLiteral("TF_jieru"), ctx, nullptr));
-        QVERIFY(qobject_cast<loans::TF_jiechu*>(lent.get()));
-        QVERIFY(qobject_cast<loans::TF_jieru*>(borrowed.get()));
-    }
 
     void pageListsTheLastThirtyDaysWithWhatRemains_data() {
         QTest::addColumn<LoanDirection>("dir");

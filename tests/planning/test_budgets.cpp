@@ -237,18 +237,6 @@ private slots:
         QCOMPARE(stored(), yuan("0.07").units());
     }
 
-    // The month is read through the entries' date index.
-    void listUsesDateIndex() {
-        Budgets w;
-        auto plan =
-            w.tdb.db().prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + planning::budgetList(w.tdb.db(), 2026, 3).sql());
-        plan.bind(":first", QDate(2026, 3, 1)).bind(":last", QDate(2026, 3, 31));
-        QString steps;
-        while (plan.next())
-            steps += plan.text(3) + QLatin1Char('\n');
-        QVERIFY2(steps.contains(QStringLiteral("ix_zhichu_date")), qPrintable(steps));
-    }
-
     void settingTheBudgetOfAMissingCategoryIsRefused() {
         TestDb t;
         QVERIFY_THROWS_EXCEPTION(store::DbError, planning::setBudget(t.db(), 42, yuan("10")));

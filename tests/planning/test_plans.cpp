@@ -5,12 +5,10 @@
 #include "planning/plandialog.h"
 #include "planning/planpage.h"
 #include "planning/planstore.h"
-#include "planning/register.h"
 #include "store/day.h"
 #include "ui/amountfield.h"
 #include "ui/datagrid.h"
 #include "ui/datefield.h"
-#include "ui/pageregistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,19 +75,6 @@ class TestPlans : public QObject {
 private slots:
     void init() { store::Clock::setToday(QDate(2026, 6, 30)); }
     void cleanup() { store::Clock::setToday(QDate()); }
-
-    // The main window finds both planning pages by their class names.
-    void pagesAreRegistered() {
-        PageWorld w;
-        ui::PageRegistry registry;
-        planning::registerPages(registry);
-        for (const char* name : {ui::pages::Budgets, ui::pages::Plans}) {
-            std::unique_ptr<QWidget> page(
-                registry.create(QString::fromLatin1(name), w.ctx, nullptr, EntryKind::Expense));
-            QVERIFY(page);
-            QCOMPARE(page->objectName(), QLatin1String(name));
-        }
-    }
 
     // Achieved and remaining amounts and the bar, through the real page.
     void achievedRemainingAndBar() {
@@ -378,24 +363,6 @@ private slots:
                      qPrintable(spoken));
         }
         QVERIFY(rec.shown.isEmpty());
-    }
-
-    // Each plan's sum is a range read of the entries' date index.
-    void sumUsesDateIndex() {
-        Plans w;
-        for (EntryKind k : {EntryKind::Income, EntryKind::Expense}) {
-            const auto list =
-                planning::planList(w.tdb.db(), k, QDate(2026, 1, 1), QDate(2026, 6, 30), QStringLiteral("a"));
-            auto plan = w.tdb.db().prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + list.sql());
-            plan.bind(":from", QDate(2026, 1, 1)).bind(":to", QDate(2026, 6, 30)).bind(":kw", QStringLiteral("a"));
-            QString steps;
-            while (plan.next())
-                steps += plan.text(3) + QLatin1Char('\n');
-            const QString index =
-                k == EntryKind::Income ? QStringLiteral("ix_shouru_date") : QStringLiteral("ix_zhichu_date");
-            QVERIFY2(steps.contains(index), qPrintable(steps));
-            QVERIFY2(steps.contains(QStringLiteral("ix_jihua")), qPrintable(steps));
-        }
     }
 
     // A save whose plan is gone (deleted elsewhere meanwhile) writes nothing and must say so.

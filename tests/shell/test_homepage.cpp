@@ -61,7 +61,7 @@ private slots:
     void figuresOfAllTime() {
         HomeFixture f;
         Page p(f.t);
-        p.page->Timer1Timer();
+        p.page->fill();
         QCOMPARE(p.text("l_b_s"), QStringLiteral("8000.3"));
         QCOMPARE(p.text("l_b_z"), QStringLiteral("155.6"));
         QCOMPARE(p.text("l_b_c"), QStringLiteral("7844.7")); // exactly, not 7844.699999...
@@ -82,7 +82,7 @@ private slots:
         HomeFixture f;
         setPrefs(f.t, 3, 1);
         Page p(f.t);
-        p.page->Timer1Timer();
+        p.page->fill();
         QCOMPARE(p.text("sLabel12"), QStringLiteral("本年"));
         QCOMPARE(p.text("l_s"), QStringLiteral("16000.29"));
         QCOMPARE(p.text("l_z"), QStringLiteral("505.6"));
@@ -96,7 +96,7 @@ private slots:
         TestDb t;
         store::Clock::setToday(HomeFixture::today());
         Page p(t);
-        p.page->Timer1Timer();
+        p.page->fill();
         for (const char* name : {"l_b_s", "l_b_z", "l_b_c", "l_s_s", "l_s_z", "l_s_c"})
             QCOMPARE(p.text(name), QStringLiteral("0"));
         for (const char* name : {"l_s", "l_z", "l_jr", "l_jc", "l_sum"})
@@ -108,7 +108,7 @@ private slots:
         HomeFixture f;
         setPrefs(f.t, 9, 5);
         Page p(f.t);
-        p.page->Timer1Timer();
+        p.page->fill();
         QCOMPARE(p.page->chartTitle(), QStringLiteral("账户资金分布"));
         QCOMPARE(p.text("sLabel12"), QStringLiteral("全部"));
         QCOMPARE(p.text("l_s"), QStringLiteral("16100.29"));
@@ -117,7 +117,7 @@ private slots:
     void chartButtonsSwitchTheSeries() {
         HomeFixture f;
         Page p(f.t);
-        p.page->Timer1Timer();
+        p.page->fill();
         p.click("chartButton1");
         QCOMPARE(p.page->chartTitle(), QStringLiteral("本年月收入表"));
         auto* bars = qobject_cast<QStackedBarSeries*>(p.series());
@@ -151,7 +151,7 @@ private slots:
         HomeFixture f;
         setPrefs(f.t, 2, 0);
         Page p(f.t);
-        p.page->Timer1Timer();
+        p.page->fill();
         p.click("sSpeedButton1");
         QVERIFY(p.find("sPanel6")->isVisible());
         QVERIFY(qobject_cast<QRadioButton*>(p.find("chartKind2"))->isChecked());

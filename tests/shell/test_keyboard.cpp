@@ -1,3 +1,4 @@
+#include "realwindow.h"
 #include "a11ywalk.h"
 #include "msgrecorder.h"
 #include "testdb.h"
@@ -22,50 +23,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-using shell::TForm1;
-
 namespace {
-// The main window with every real page over the starting data, on 16 December 2026.
-struct Fixture {
-    TestDb t{TestDb::Content::Starting};
-    ui::AppContext ctx{t.db(), t.settings()};
-    ui::PageRegistry registry;
-    QTemporaryDir programDir;
-    MsgRecorder rec;
-    std::unique_ptr<TForm1> window;
-
-    Fixture() {
-        store::AppDir::setPath(programDir.path());
-        store::Clock::setToday(QDate(2026, 12, 16));
-        shell::registerAllPages(registry);
-        shell::update::setHooks({[](const QString&, const QString&) {}, [] {}});
-        t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), true);
-        t.settings().writeText(QLatin1String(store::mainset::BackupFolder), programDir.filePath(QStringLiteral("b")));
-        window = std::make_unique<TForm1>(ctx, registry);
-        window->show();
-        window->activateWindow();
-    }
-    ~Fixture() {
-        window.reset();
-        shell::update::setHooks({});
-        store::AppDir::setPath(QString());
-        store::Clock::setToday(QDate());
-    }
-    QString current() const { return shell::PageHost::pageClass(ctx.currentPage); }
-    // A widget by name; "sPanel2.sSpeedButton6" names one inside another (page buttons share names
-    // with the sub-navigation's).
-    template <typename T = QWidget> T* find(const QString& name) const {
-        const QStringList path = name.split(QLatin1Char('.'));
-        QWidget* w = window.get();
-        for (int i = 0; w && i < path.size() - 1; ++i)
-            w = w->findChild<QWidget*>(path[i]);
-        return w ? w->findChild<T*>(path.last()) : nullptr;
-    }
-};
+using Fixture = RealWindow;
 
 // The list pages with a record dialog, each reached by its navigation picture and, where it has
 // one, a sub-navigation button.

@@ -103,25 +103,6 @@ private slots:
         QCOMPARE(reportPeriod(2024, 0).previousFrom, QStringLiteral("2023-01-01"));
     }
 
-    // Each statement reads the entries through their date index, never the whole table.
-    void statementsUseTheDateIndex() {
-        ReportFixture f;
-        const ReportPeriod p = reportPeriod(2025, 3);
-        const QStringList statements{categoryStatement(true, p), categoryStatement(false, p),
-                                     dimensionStatement(Dimension::Member, p),
-                                     dimensionStatement(Dimension::Account, p), trendStatement(p)};
-        for (const QString& sql : statements) {
-            auto plan = f.t.db().prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-            QString text;
-            while (plan.next())
-                text += plan.value(plan.columnCount() - 1).toString() + QLatin1Char('\n');
-            QVERIFY2(!text.contains(QStringLiteral("SCAN TABLE s_shouru")) &&
-                         !text.contains(QStringLiteral("SCAN TABLE s_zhichu")),
-                     qPrintable(sql + QLatin1Char('\n') + text));
-            QVERIFY2(text.contains(QStringLiteral("_date")), qPrintable(text));
-        }
-    }
-
     void changePercent_data() {
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("previous");

@@ -287,7 +287,7 @@ private slots:
         const bool anyEnded = form.flow().FinishedDownloads() > 0;
         QCOMPARE(timer(form)->isActive(), anyEnded);
         if (anyEnded)
-            form.flow().Timer1Timer();
+            form.flow().swapTick();
         QVERIFY(!timer(form)->isActive());
         QVERIFY(!form.flow().busy());
         QVERIFY(form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled());
@@ -358,7 +358,7 @@ private slots:
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
         QTRY_COMPARE(server_->paths().size(), 3);
         QCOMPARE(form.flow().FinishedDownloads(), 1);
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
         QVERIFY(!timer(form)->isActive());
         QCOMPARE(readFile(QStringLiteral("栎栎理财软件")), payloadOf(program));
         QVERIFY(form.flow().busy());
@@ -366,7 +366,7 @@ private slots:
         server_->release(ModulePath);
         QTRY_COMPARE(form.flow().FinishedDownloads(), 2);
         QVERIFY(timer(form)->isActive());
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
         QCOMPARE(readFile(QStringLiteral("other.dll")), payloadOf(module.body));
         QCOMPARE(memo(form), memoText({Start}, true));
         QVERIFY(!form.flow().busy());
@@ -415,7 +415,7 @@ private slots:
         TForm1 form(setup());
         form.show();
         runUntilTransfersEnd(form);
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
 
         const QString said =
             QStringLiteral("升级失败：无法替换 %1，它可能正在运行或没有写入权限，原文件保持不变。").arg(blocked);
@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(maximumWhileRunning.last(), 0); // busy bar for the module
         QVERIFY(g->maximum() > 0);
         QCOMPARE(g->value(), g->maximum());
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
         QCOMPARE(readFile(QStringLiteral("other.dll")), payloadOf(module.body));
     }
 
@@ -482,7 +482,7 @@ private slots:
             runUntilTransfersEnd(form);
             QVERIFY2(!server_->paths().contains(ModulePath), qPrintable(server_->paths().join(QLatin1Char(' '))));
             if (form.flow().FinishedDownloads() > 0)
-                form.flow().Timer1Timer();
+                form.flow().swapTick();
             QCOMPARE(memo(form), memoText({Start, Failed}, false));
             QCOMPARE(readFile(QStringLiteral("栎栎理财软件")), OldProgram);
             QCOMPARE(readFile(QStringLiteral("other.dll")), OldModule);
@@ -509,7 +509,7 @@ private slots:
                       .toUtf8());
         TForm1 form(setup());
         runUntilTransfersEnd(form);
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
         QCOMPARE(memo(form), memoText({Start}, true));
         QCOMPARE(readFile(dir_->filePath(QStringLiteral("栎栎理财软件"))), payloadOf(program));
         QCOMPARE(readFile(QStringLiteral("other.dll")), QByteArray("planted"));
@@ -532,7 +532,7 @@ private slots:
         writeSettings(QStringLiteral("http://") + server_->address(), QStringLiteral("http://") + server_->address());
         TForm1 form(setup());
         runUntilTransfersEnd(form);
-        form.flow().Timer1Timer();
+        form.flow().swapTick();
         QCOMPARE(memo(form), memoText({Start}, true));
         QCOMPARE(readFile(victim), QByteArray("victim"));
         QCOMPARE(readFile(QStringLiteral("栎栎理财软件")), payloadOf(program));
