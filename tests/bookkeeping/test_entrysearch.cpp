@@ -154,13 +154,13 @@ private slots:
                                          "('全', '1999-01-01', '2003-01-01', 90000000, '')")
                                .arg(QLatin1String(table)));
         for (const auto kind : store::entryKinds) {
-            const auto& k = planning::planKindInfo(kind);
+            const auto& k = store::infoOf(kind);
             for (const QString& keyword : {QString(), QStringLiteral("早"), QStringLiteral("x")}) {
                 auto plain = db.prepare(
                     QStringLiteral("SELECT p.id, COALESCE(SUM(e.s_jine), 0) FROM %1 p LEFT JOIN %2 e ON e.s_date "
                                    "BETWEEN p.j_sdate AND p.j_edate WHERE p.j_sdate BETWEEN :from AND :to %3 "
                                    "GROUP BY p.j_sdate, p.id ORDER BY p.j_sdate DESC, p.id DESC")
-                        .arg(QLatin1String(k.planTable), QLatin1String(k.entryTable),
+                        .arg(QLatin1String(k.plans), QLatin1String(k.entries),
                              keyword.isEmpty() ? QString()
                                                : QStringLiteral("AND instr(lower(p.j_name || p.j_other), lower(:kw)) > 0")));
                 plain.bind(":from", QDate(1900, 1, 1)).bind(":to", QDate(9999, 12, 31));
