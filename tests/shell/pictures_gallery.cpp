@@ -33,6 +33,7 @@ void mainWindow(HomeFixture& f, ui::AppContext& ctx, int startPage, const QDir& 
     f.t.settings().writeInt(QLatin1String(store::mainset::StartPage), startPage);
     ui::PageRegistry registry;
     shell::registerAllPages(registry);
+    ctx.registry = &registry; // as the program does at start
     shell::TForm1 window(ctx, registry);
     window.show();
     QTest::qWait(startPage == 1 ? 1200 : 100);

@@ -72,7 +72,8 @@ void checkIcons(const QWidget* window, int* count) {
 struct MainWindow {
     ui::PageRegistry registry;
     shell::TForm1 window;
-    MainWindow(ui::AppContext& ctx, int startPage) : window(ctx, (shell::registerAllPages(registry), registry)) {
+    MainWindow(ui::AppContext& ctx, int startPage) : window(ctx, (shell::registerAllPages(registry), ctx.registry = &registry, registry)) {
+        // the registry is handed to the screens as the program does at start
         ctx.settings.writeInt(QLatin1String(store::mainset::StartPage), startPage);
         window.show();
         QTest::qWait(startPage == 1 ? 900 : 50); // the home page fills itself after 800 ms
