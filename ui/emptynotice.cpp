@@ -10,7 +10,11 @@ EmptyNotice::EmptyNotice(QWidget* over) : QLabel(text(), over) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QStringLiteral("color: #8A9A95; background: transparent;"));
     QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    // the skin may give the font in pixels, where the point size reads -1
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 1.3);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(qRound(f.pixelSize() * 1.3));
     setFont(f);
     over->installEventFilter(this);
     follow();
