@@ -122,7 +122,7 @@ CategoryAddDialog::CategoryAddDialog(ui::AppContext& ctx, store::EntryKind kind,
 
 void CategoryAddDialog::fillTopLevels() {
     parents_->clear();
-    for (const store::NamedId& c : topLevelCategories(ctx_.db, kind_))
+    for (const store::NamedId& c : store::topLevelCategories(ctx_.db, kind_))
         parents_->addItem(c.name, c.id);
     if (parents_->count() > 0)
         parents_->setCurrentIndex(0);

@@ -33,7 +33,7 @@ Tf_flmove_dialog::Tf_flmove_dialog(ui::AppContext& ctx, EntryKind kind, qint64 M
     form()->addRow(prompt_);
     form()->addRow(parents_);
 
-    for (const store::NamedId& c : topLevelCategories(ctx_.db, kind_))
+    for (const store::NamedId& c : store::topLevelCategories(ctx_.db, kind_))
         parents_->addItem(c.name, c.id);
     parents_->setCurrentIndex(parents_->findText(MoveCurrentParentName, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }

@@ -14,11 +14,8 @@ namespace categories {
 
 using store::EntryKind;
 
-// The reads of the trees live in the store, where the entry dialogs reach them too.
-using store::allSubCategoriesQuery;
-using store::subCategoriesQuery;
-using store::topLevelCategories;
-using store::topLevelQuery;
+// The reads of the trees (store::topLevelCategories and the queries beside it) live in the store,
+// where the entry dialogs reach them too.
 
 int subCategoryCount(store::Database& db, EntryKind kind, qint64 parentId);
 
