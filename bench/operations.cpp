@@ -81,8 +81,8 @@ void entryOperations(QList<Timing>& out, store::Database& d, int runs) {
     for (const EntryKind kind : {EntryKind::Income, EntryKind::Expense}) {
         // The page's search: the first screen of rows, the footer's sum and the 30-day chart.
         auto search = [&](const bookkeeping::EntrySearch& s) {
-            firstScreen(bookkeeping::searchQuery(d, kind, s));
-            bookkeeping::searchTotal(d, kind, s);
+            const bookkeeping::SearchTotal total = bookkeeping::searchTotal(d, kind, s);
+            firstScreen(bookkeeping::searchQuery(d, kind, s, total.count > 0));
             bookkeeping::dailyTotals(d, kind, today.addDays(-30), today);
         };
         const QString page = kindName(kind);

@@ -60,8 +60,20 @@ void EntryPage::search() {
 void EntryPage::runSearch() {
     const EntrySearch s{bar_->start(), bar_->end(), bar_->keyword()};
     grid_->setFooterText(3, QString());
-    grid_->setQuery(searchQuery(db(), kind_, s)); // a failed search leaves the grid empty
-    grid_->setFooterSum(3, [&] { return searchTotal(db(), kind_, s); });
+    // The sum first: it reads the entries once and tells whether the list has any (a sum too
+    // large to show leaves the list to find out by itself).
+    std::optional<bool> anyFound;
+    try {
+        grid_->setFooterSum(3, [&] {
+            const SearchTotal total = searchTotal(db(), kind_, s);
+            anyFound = total.count > 0;
+            return total.sum;
+        });
+    } catch (...) {
+        grid_->clear(); // a failed search leaves the grid empty
+        throw;
+    }
+    grid_->setQuery(searchQuery(db(), kind_, s, anyFound)); // a failed search leaves the grid empty
     const QDate today = store::Clock::today();
     // a day whose entries no longer sum exactly leaves the chart empty rather than wrong
     if (!store::unlessOverflow([&] { chart_->setTotals(dailyTotals(db(), kind_, today.addDays(-30), today)); }))

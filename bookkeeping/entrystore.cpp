@@ -157,31 +157,39 @@ store::Statement frequentCategoriesQuery(store::Database& db, EntryKind kind, co
     return s;
 }
 
-store::Statement searchQuery(store::Database& db, EntryKind kind, const EntrySearch& search) {
+store::Statement searchQuery(store::Database& db, EntryKind kind, const EntrySearch& search,
+                             std::optional<bool> anyFound) {
     // In the order of the date index: the first screen is there after reading as many entries as
     // it shows (or, with a keyword, as it takes to find them). A keyword over most of the book
-    // that nothing matches would have the whole index walked, every entry looked up: a first
-    // pass in the table's order, which stops at the first match, decides whether there is a list
-    // at all (LIMIT 0 ends the statement before its walk, -1 leaves it whole).
-    QString gate;
-    if (!search.keyword.isEmpty())
+    // that nothing matches would have the whole index walked, every entry looked up. A caller that
+    // has summed the search already knows whether there is a list at all; otherwise a first pass
+    // in the table's order, which stops at the first match, decides it (LIMIT 0 ends the statement
+    // before its walk, -1 leaves it whole).
+    QString limit;
+    if (anyFound) {
+        if (!*anyFound)
+            limit = QStringLiteral(" LIMIT 0");
+    } else if (!search.keyword.isEmpty()) {
         if (const Reach reach = reachOf(db, kind, search); reach != Reach::Part)
-            gate = QStringLiteral(" LIMIT CASE WHEN EXISTS (SELECT 1 FROM %1 e WHERE %2) THEN -1 ELSE 0 END")
-                       .arg(entries(kind), searchCondition(kind, search, reach));
+            limit = QStringLiteral(" LIMIT CASE WHEN EXISTS (SELECT 1 FROM %1 e WHERE %2) THEN -1 ELSE 0 END")
+                        .arg(entries(kind), searchCondition(kind, search, reach));
+    }
     auto s = db.prepare(QStringLiteral("SELECT * FROM %1 e WHERE %2 ORDER BY e.s_date DESC, e.id DESC%3")
-                            .arg(view(kind), searchCondition(kind, search, Reach::Part), gate));
+                            .arg(view(kind), searchCondition(kind, search, Reach::Part), limit));
     bindSearch(s, search);
     return s;
 }
 
-store::Money searchTotal(store::Database& db, EntryKind kind, const EntrySearch& search) {
+SearchTotal searchTotal(store::Database& db, EntryKind kind, const EntrySearch& search) {
     // The view joins its names outward on their keys, so it holds each entry exactly once: the
     // table gives the same sum without the joins (the keyword looks the names up itself).
     const Reach reach = search.keyword.isEmpty() ? Reach::Part : reachOf(db, kind, search);
-    auto s = db.prepare(QStringLiteral("SELECT COALESCE(SUM(e.s_jine), 0) FROM %1 e WHERE %2")
+    auto s = db.prepare(QStringLiteral("SELECT COALESCE(SUM(e.s_jine), 0), COUNT(*) FROM %1 e WHERE %2")
                             .arg(entries(kind), searchCondition(kind, search, reach)));
     bindSearch(s, search, reach != Reach::Whole);
-    return s.next() ? s.money(0) : store::Money();
+    if (!s.next())
+        return {};
+    return {s.money(0), s.integer(1)};
 }
 
 QList<DayTotal> dailyTotals(store::Database& db, EntryKind kind, const QDate& from, const QDate& to) {

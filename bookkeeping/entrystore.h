@@ -39,10 +39,18 @@ store::Statement frequentCategoriesQuery(store::Database& db, EntryKind kind, co
 // keyword is not empty, whose note, account, member and category names joined contain it literally.
 using EntrySearch = store::DayRangeSearch;
 
-// All columns of the view, newest first.
-store::Statement searchQuery(store::Database& db, EntryKind kind, const EntrySearch& search);
-// The sum of the amounts the same search lists.
-store::Money searchTotal(store::Database& db, EntryKind kind, const EntrySearch& search);
+// The sum of the amounts a search lists and how many entries it lists, in one reading of the
+// entries. Throws store's overflow error when the sum does not fit.
+struct SearchTotal {
+    store::Money sum;
+    qint64 count = 0;
+};
+SearchTotal searchTotal(store::Database& db, EntryKind kind, const EntrySearch& search);
+
+// All columns of the view, newest first. `anyFound`, when the caller knows it from searchTotal,
+// spares the list finding out by itself whether the search lists anything.
+store::Statement searchQuery(store::Database& db, EntryKind kind, const EntrySearch& search,
+                             std::optional<bool> anyFound = std::nullopt);
 
 struct DayTotal {
     QDate day;
