@@ -20,21 +20,29 @@ store::Statement planList(store::Database& db, EntryKind kind, const QDate& from
     const store::DayRangeSearch search{from, to, keyword};
     const QString chosen =
         store::dayRangeCondition(QStringLiteral("j_sdate"), QStringLiteral("j_name || j_other"), search);
-    // The entries are first summed per day, in one pass over the table's (s_date, s_jine) index
-    // limited to the days the chosen plans cover; each plan then adds up its days. Many long plans
-    // thus read each entry once instead of once per plan covering it. Summed from the entry table,
-    // not its view: the view's joins are outer joins on keys, so it holds the same entries.
-    const QString achieved = QStringLiteral("COALESCE(SUM(d.amount), 0)");
-    QString sql =
-        QStringLiteral("SELECT p.id, p.j_name, p.j_sdate, p.j_edate, p.j_jine, p.j_other, p.j_xx, "
-                       "%1 AS x_wcjine, p.j_jine - %1 AS x_yujine "
-                       "FROM %2 p LEFT JOIN (SELECT s_date, SUM(s_jine) AS amount FROM %3 "
-                       "WHERE s_date BETWEEN (SELECT MIN(j_sdate) FROM %2 WHERE %4) "
-                       "AND (SELECT MAX(j_edate) FROM %2 WHERE %4) GROUP BY s_date) d "
-                       "ON d.s_date BETWEEN p.j_sdate AND p.j_edate "
-                       "WHERE %4")
-            .arg(achieved, QLatin1String(k.plans), QLatin1String(k.entries), chosen);
-    sql += QStringLiteral(" GROUP BY p.j_sdate, p.id ORDER BY p.j_sdate DESC, p.id DESC");
+    // The chosen plans' first days and the days after their last days cut the calendar into
+    // stretches; every plan covers whole stretches, those that begin within it. Each stretch's
+    // entries are summed once, through the table's (s_date, s_jine) index, and each plan adds up
+    // the sums of its stretches: an entry is read once however many plans cover it, and no plan
+    // walks days. A stretch ends where the next one begins, found through the plans' own start
+    // index and their ends; the stretches are summed in a grouped subquery so that they are
+    // computed once, not once per plan. Summed from the entry table, not its view: the view's
+    // joins are outer joins on keys, so it holds the same entries.
+    const QString next = QStringLiteral(
+        "(SELECT MIN(x) FROM (SELECT MIN(j_sdate) AS x FROM %1 WHERE j_sdate > day AND %2 "
+        "UNION ALL SELECT date(MIN(j_edate), '+1 day') FROM %1 WHERE j_edate >= day AND %2))")
+                             .arg(QLatin1String(k.plans), chosen);
+    const QString sql =
+        QStringLiteral(
+            "WITH cuts(day) AS (SELECT j_sdate FROM %2 WHERE %4 UNION SELECT date(j_edate, '+1 day') FROM %2 WHERE %4), "
+            "stretches(first, amount) AS (SELECT day, SUM((SELECT SUM(s_jine) FROM %3 WHERE s_date >= day AND s_date < next)) "
+            "FROM (SELECT day, %5 AS next FROM cuts) GROUP BY day) "
+            "SELECT p.id, p.j_name, p.j_sdate, p.j_edate, p.j_jine, p.j_other, p.j_xx, "
+            "%1 AS x_wcjine, p.j_jine - %1 AS x_yujine "
+            "FROM %2 p LEFT JOIN stretches s ON s.first BETWEEN p.j_sdate AND p.j_edate "
+            "WHERE %4 GROUP BY p.j_sdate, p.id ORDER BY p.j_sdate DESC, p.id DESC")
+            .arg(QStringLiteral("COALESCE(SUM(s.amount), 0)"), QLatin1String(k.plans), QLatin1String(k.entries), chosen,
+                 next);
     store::Statement st = db.prepare(sql);
     store::bindDayRange(st, search);
     return st;

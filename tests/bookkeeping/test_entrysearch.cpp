@@ -110,8 +110,13 @@ private slots:
         for (EntryKind kind : {EntryKind::Income, EntryKind::Expense}) {
             for (const auto& [from, to] : ranges) {
                 const bookkeeping::EntrySearch s{from, to, keyword};
-                QCOMPARE(ids(bookkeeping::searchQuery(db, kind, s)), plainList(db, kind, s));
-                QCOMPARE(bookkeeping::searchTotal(db, kind, s), plainSum(db, kind, s));
+                const QList<qint64> expected = plainList(db, kind, s);
+                const bookkeeping::SearchTotal total = bookkeeping::searchTotal(db, kind, s);
+                QCOMPARE(total.sum, plainSum(db, kind, s));
+                QCOMPARE(total.count, qint64(expected.size()));
+                // the list finding out by itself whether it has rows, and told so by the sum
+                QCOMPARE(ids(bookkeeping::searchQuery(db, kind, s)), expected);
+                QCOMPARE(ids(bookkeeping::searchQuery(db, kind, s, total.count > 0)), expected);
             }
         }
         if (keyword == QLatin1String("超市")) // the fixture does reach across the joins
@@ -144,7 +149,9 @@ private slots:
         QCOMPARE(s.integer(0), s.integer(1));
     }
 
-    // All plans with what each achieved: the entries summed per day first give the plain sums.
+    // All plans with what each achieved, summed by the stretches between their days, equal the
+    // plain sums: plans that begin or end on a day with entries, that meet, overlap, lie within
+    // others, cover one day, none or a reversed range.
     void planAchievementsAsThePlainJoin() {
         Household h;
         store::Database& db = h.t.db();
@@ -154,7 +161,10 @@ private slots:
                                          "('晚', '2000-06-01', '2000-06-01', 50000, 'x'), "
                                          "('空', '1990-01-01', '1990-02-01', 10000, NULL), "
                                          "('倒', '2002-01-01', '2001-01-01', 10000, ''), "
-                                         "('全', '1999-01-01', '2003-01-01', 90000000, '')")
+                                         "('全', '1999-01-01', '2003-01-01', 90000000, ''), "
+                                         "('边', '2000-04-07', '2000-07-13', 10000, ''), "
+                                         "('接', '2000-07-14', '2000-10-18', 10000, ''), "
+                                         "('同', '2000-07-13', '2000-07-13', 10000, 'x')")
                                .arg(QLatin1String(table)));
         for (const auto kind : store::entryKinds) {
             const auto& k = store::infoOf(kind);
