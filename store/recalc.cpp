@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include <iterator>
 #include <optional>
 #include <sqlite3.h>
 
@@ -52,15 +53,47 @@ QString recalcScript() {
                            QStringLiteral("z_zero + z_shouru - z_zhichu + z_jie + z_huan + z_zhuangzhang")}});
 }
 
+// Every change to a table the figures are summed from, or to the accounts themselves, counts one
+// in x_changes; x_summed holds the count the figures were last brought up to date at. A book that
+// has not changed since is then not read at all. Triggers count whatever writes the tables, this
+// program or any other, so the count cannot miss a change.
+constexpr const char* CountedTables[] = {"s_shouru", "s_zhichu",    "s_jie_c",    "s_jie_r",
+                                         "s_jie_c_h", "s_jie_r_h", "s_zhanghuzz", "s_zhanghu"};
+
+QString changeCounterScript() {
+    QString sql = QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS x_balance_state (id INTEGER PRIMARY KEY CHECK (id = 1), "
+        "x_changes INTEGER NOT NULL, x_summed INTEGER NOT NULL);\n"
+        "INSERT OR IGNORE INTO x_balance_state (id, x_changes, x_summed) VALUES (1, 1, 0);\n");
+    for (const char* table : CountedTables)
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+            sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS x_balance_%1_%2 AFTER %3 ON %1 BEGIN "
+                                  "UPDATE x_balance_state SET x_changes = x_changes + 1; END;\n")
+                       .arg(QLatin1String(table), QString(QLatin1Char(event[0])).toLower(), QLatin1String(event));
+    return sql;
+}
+
 } // namespace
 
 void RecalcAccountBalances(Database& db) {
     static const QString script = recalcScript();
+    static const QString counter = changeCounterScript();
     // Inside the caller's transaction (an import) the recomputation is part of it.
     std::optional<Transaction> tx;
     if (sqlite3_get_autocommit(db.handle()))
         tx.emplace(db);
+    // A book from before the counter gets it here, and is summed once.
+    if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                    "name GLOB 'x_balance_*'")) != qint64(3 * std::size(CountedTables)))
+        db.execScript(counter);
+    if (db.scalarInt(QStringLiteral("SELECT x_changes <> x_summed FROM x_balance_state")) == 0) {
+        if (tx)
+            tx->commit();
+        return;
+    }
     db.execScript(script);
+    // the accounts written just now counted as changes too: the figures are right as of this count
+    db.execScript(QStringLiteral("UPDATE x_balance_state SET x_summed = x_changes;"));
     if (tx)
         tx->commit();
 }

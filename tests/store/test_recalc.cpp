@@ -152,6 +152,30 @@ private slots:
         const Figures f = read(t, a);
         QCOMPARE(f.zhuanr, Money()); // the earlier statements were rolled back too
         QCOMPARE(f.yue, yuan("7"));
+        // the failed run did not count as done: the next one sums again
+        exec(t, QStringLiteral("DROP TRIGGER refuse"));
+        store::RecalcAccountBalances(t.db());
+        QCOMPARE(read(t, a).yue, yuan("8"));
+    }
+
+    // A book written before the change counter existed (or whose counter was removed) gets it on
+    // the first recomputation, which sums everything; afterwards every change is counted again.
+    void bookWithoutChangeCounterIsSummedAndCountedFromThen() {
+        TestDb t;
+        const qint64 a = t.addAccount(QStringLiteral("现金"), yuan("7"));
+        store::RecalcAccountBalances(t.db());
+        QStringList drops;
+        auto s = t.db().prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'x_balance_*'"));
+        while (s.next())
+            drops << QStringLiteral("DROP TRIGGER %1;").arg(s.text(0));
+        QCOMPARE(drops.size(), 24);
+        exec(t, drops.join(QString()) + QStringLiteral("DROP TABLE x_balance_state;"));
+        exec(t, QStringLiteral("UPDATE s_zhanghu SET z_yue = 1 WHERE id = %1").arg(a));
+        store::RecalcAccountBalances(t.db());
+        QCOMPARE(read(t, a).yue, yuan("7"));
+        exec(t, QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney) VALUES (99, %1, 10000)").arg(a));
+        store::RecalcAccountBalances(t.db());
+        QCOMPARE(read(t, a).yue, yuan("8"));
     }
 };
 
