@@ -6,6 +6,12 @@
 #include "store/entrykind.h"
 #include "store/recalc.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace exchange {
 
 namespace {
@@ -132,50 +138,149 @@ std::optional<BookPart> bookPartFromName(const QString& name) {
     return static_cast<BookPart>(i);
 }
 
+namespace {
+
+// The rows of the tables, read on a second thread while the calling thread writes them out: the
+// engine stepping through the joined rows and the writer formatting and compressing them each have
+// a processor to themselves. The reader runs at most a few batches ahead, so memory stays flat.
+class RowReader {
+public:
+    // One table's rows in order; every table begins with a batch of its own, empty when it has no rows.
+    struct Batch {
+        int table = -1; // -1: the reader is done
+        QList<QList<Cell>> rows;
+        std::exception_ptr error; // what stopped the reader, with table -1
+    };
+
+    RowReader(store::Database& db, const QList<Table>& tables, const DayRange& range)
+        : thread_([this, &db, &tables, range] { read(db, tables, range); }) {}
+    ~RowReader() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    Batch next() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !queue_.empty(); });
+        Batch b = std::move(queue_.front());
+        queue_.pop_front();
+        changed_.notify_all();
+        return b;
+    }
+
+private:
+    static constexpr int BatchRows = 2048;
+    static constexpr size_t QueuedBatches = 4;
+
+    // False once the writer has gone: the reader stops.
+    bool put(Batch&& b) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopped_ || queue_.size() < QueuedBatches; });
+        if (stopped_)
+            return false;
+        queue_.push_back(std::move(b));
+        changed_.notify_all();
+        return true;
+    }
+
+    void read(store::Database& db, const QList<Table>& tables, const DayRange& range) {
+        Batch end;
+        try {
+            const QString from = range.from.isValid() ? range.from.toString(Qt::ISODate) : QStringLiteral("0000-01-01");
+            const QString to = range.to.isValid() ? range.to.toString(Qt::ISODate) : QStringLiteral("9999-12-31");
+            for (int i = 0; i < tables.size(); ++i) {
+                const Table& t = tables[i];
+                if (!put({i, {}, {}}))
+                    return;
+                auto s = db.prepare(t.sql);
+                if (t.sql.contains(QLatin1String(":from")))
+                    s.bind(":from", from).bind(":to", to);
+                Batch batch{i, {}, {}};
+                batch.rows.reserve(BatchRows);
+                while (s.next()) {
+                    batch.rows << rowOf(s, t.columns);
+                    if (batch.rows.size() == BatchRows) {
+                        if (!put(std::move(batch)))
+                            return;
+                        batch = Batch{i, {}, {}};
+                        batch.rows.reserve(BatchRows);
+                    }
+                }
+                if (!batch.rows.isEmpty() && !put(std::move(batch)))
+                    return;
+            }
+        } catch (...) {
+            end.error = std::current_exception();
+        }
+        put(std::move(end));
+    }
+
+    static QList<Cell> rowOf(store::Statement& s, const QList<ExportColumn>& columns) {
+        QList<Cell> cells;
+        cells.reserve(columns.size());
+        for (int c = 0; c < columns.size(); ++c) {
+            if (s.isNull(c)) {
+                cells << Cell::empty();
+                continue;
+            }
+            switch (columns[c].type) {
+            case CellType::Money:
+                cells << Cell::ofMoney(s.money(c));
+                break;
+            case CellType::Day: {
+                const QDate d = s.day(c);
+                cells << (d.isValid() ? Cell::ofDay(d) : Cell::ofText(s.text(c)));
+                break;
+            }
+            case CellType::Integer:
+                cells << Cell::ofInteger(s.integer(c));
+                break;
+            case CellType::Text:
+                cells << Cell::ofText(s.text(c));
+                break;
+            }
+        }
+        return cells;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch> queue_;
+    bool stopped_ = false;
+    std::thread thread_; // last: started once the rest is in place
+};
+
+} // namespace
+
 qint64 exportBook(store::Database& db, BookPart part, const DayRange& range, TableSink& sink,
                   const Progress& progress) {
     if (part == BookPart::Accounts || part == BookPart::All)
         store::RecalcAccountBalances(db);
-    const QString from = range.from.isValid() ? range.from.toString(Qt::ISODate) : QStringLiteral("0000-01-01");
-    const QString to = range.to.isValid() ? range.to.toString(Qt::ISODate) : QStringLiteral("9999-12-31");
+    const QList<Table> tables = tablesOf(part);
     qint64 rows = 0;
-    for (const Table& t : tablesOf(part)) {
-        sink.beginSheet(t.sheet, t.columns);
-        auto s = db.prepare(t.sql);
-        if (t.sql.contains(QLatin1String(":from")))
-            s.bind(":from", from).bind(":to", to);
-        QList<Cell> cells;
-        cells.reserve(t.columns.size());
-        while (s.next()) {
-            cells.clear();
-            for (int c = 0; c < t.columns.size(); ++c) {
-                if (s.isNull(c)) {
-                    cells << Cell::empty();
-                    continue;
-                }
-                switch (t.columns[c].type) {
-                case CellType::Money:
-                    cells << Cell::ofMoney(s.money(c));
-                    break;
-                case CellType::Day: {
-                    const QDate d = s.day(c);
-                    cells << (d.isValid() ? Cell::ofDay(d) : Cell::ofText(s.text(c)));
-                    break;
-                }
-                case CellType::Integer:
-                    cells << Cell::ofInteger(s.integer(c));
-                    break;
-                case CellType::Text:
-                    cells << Cell::ofText(s.text(c));
-                    break;
-                }
-            }
+    // Nothing else may use the database until the reader has ended: the reader goes before this returns.
+    RowReader reader(db, tables, range);
+    for (;;) {
+        RowReader::Batch b = reader.next();
+        if (b.table < 0) {
+            if (b.error)
+                std::rethrow_exception(b.error);
+            return rows;
+        }
+        if (b.rows.isEmpty()) {
+            sink.beginSheet(tables[b.table].sheet, tables[b.table].columns);
+            continue;
+        }
+        for (const QList<Cell>& cells : std::as_const(b.rows)) {
             sink.addRow(cells);
             if (++rows % 5000 == 0 && progress && !progress(rows, 0))
                 throw ExportCancelled();
         }
     }
-    return rows;
 }
 
 } // namespace exchange

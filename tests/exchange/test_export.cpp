@@ -17,6 +17,7 @@
 #include "ui/searchbar.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
@@ -184,6 +185,38 @@ private slots:
         QCOMPARE(rows[2][1], QStringLiteral("2"));
         QCOMPARE(dayOf(rows[1][2]), QStringLiteral("2026-03-15"));
         QCOMPARE(sumOf(rows, 4).toTotal(), grid->footerText(3)); // the page's own total
+    }
+
+    // The rows are read on a second thread: stopping the export or a failure of the engine there
+    // ends it at once, with the reason, and leaves no workbook behind.
+    void stoppedOrFailedExportLeavesNoFile() {
+        Fixture f;
+        f.t.db().execScript(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+            "INSERT INTO s_zhichu (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
+            "SELECT %1, 10000, %2, '批量', %3, '2026-01-01' FROM n")
+                                .arg(f.lunch)
+                                .arg(f.dad)
+                                .arg(f.cash));
+        const QString stopped = f.file("stopped.xlsx");
+        {
+            auto sink = openSink(stopped);
+            int asked = 0;
+            QVERIFY_THROWS_EXCEPTION(ExportCancelled, exportBook(f.t.db(), BookPart::All, {}, *sink, [&](qint64 rows, qint64) {
+                ++asked;
+                return rows < 5000;
+            }));
+            QCOMPARE(asked, 1);
+        }
+        f.t.db().execScript(QStringLiteral("DROP VIEW v_zhichu"));
+        const QString failed = f.file("failed.xlsx");
+        {
+            auto sink = openSink(failed);
+            QVERIFY_THROWS_EXCEPTION(store::DbError, exportBook(f.t.db(), BookPart::Entries, {}, *sink));
+        }
+        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
+        // the database is free again: the same connection answers on this thread
+        QCOMPARE(f.t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM s_zhichu")), qint64(12003));
     }
 
     void unwritableFileGivesAMessage() {
