@@ -51,6 +51,7 @@ TF_zhuye::TF_zhuye(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, parent)
     fillTimer_->setObjectName(QStringLiteral("Timer1"));
     fillTimer_->setSingleShot(true);
     fillTimer_->setInterval(800);
+    fillTimer_->setTimerType(Qt::PreciseTimer); // 800 ms, not anywhere from 760 to 840
     connect(fillTimer_, &QTimer::timeout, this, [this] { ui::guard(this, [&] { fill(); }); });
     fillTimer_->start();
 }

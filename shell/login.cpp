@@ -31,8 +31,12 @@ PictureButton* clickArea(QWidget* parent, const QString& name, const QString& ca
 }
 } // namespace
 
-TF_login::TF_login(store::Database& db, PasswordStore& passwords, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), db_(db), passwords_(passwords) {
+TF_login::TF_login(store::Database& db, PasswordStore& passwords, QWidget* parent) : TF_login(passwords, parent) {
+    attach(db);
+}
+
+TF_login::TF_login(PasswordStore& passwords, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), passwords_(passwords) {
     setObjectName(QStringLiteral("TF_login"));
     setWindowTitle(QStringLiteral("栎栎家庭理财软件"));
     setAccessibleName(QStringLiteral("栎栎家庭理财软件 登录"));
@@ -81,12 +85,15 @@ TF_login::TF_login(store::Database& db, PasswordStore& passwords, QWidget* paren
     setTabOrder(remember_, loginArea_);
     setTabOrder(loginArea_, closeArea_);
 
-    fillMembers();
-    readRemembered();
-
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     password_->setFocus();
+}
+
+void TF_login::attach(store::Database& db) {
+    db_ = &db;
+    fillMembers();
+    readRemembered();
 }
 
 TF_login::~TF_login() {
@@ -109,14 +116,14 @@ void TF_login::done(int result) {
 
 void TF_login::fillMembers() {
     // in the order the members were added, so that the first one (the administrator) comes first
-    auto s = db_.prepare(QStringLiteral("Select s_name from s_user order by id"));
+    auto s = db_->prepare(QStringLiteral("Select s_name from s_user order by id"));
     while (s.next())
         members_->addItem(s.text(0));
     members_->setCurrentIndex(members_->count() > 0 ? 0 : -1);
 }
 
 void TF_login::readRemembered() {
-    auto s = db_.prepare(QStringLiteral("Select isuser, isji from sys_sys where id=1"));
+    auto s = db_->prepare(QStringLiteral("Select isuser, isji from sys_sys where id=1"));
     if (!s.next() || s.text(1) != QLatin1String("1"))
         return;
     const QString name = s.text(0);
@@ -139,7 +146,7 @@ struct TF_login::Check {
 };
 
 void TF_login::tryLogin() {
-    if (checker_)
+    if (checker_ || !db_)
         return;
     ui::guard(this, [this] {
         auto check = std::make_shared<Check>();
@@ -147,7 +154,7 @@ void TF_login::tryLogin() {
         check->typed = password_->text();
         bool found = false;
         if (members_->currentIndex() >= 0) {
-            auto s = db_.prepare(QStringLiteral("select id, s_pwd from s_user where s_name=:name"));
+            auto s = db_->prepare(QStringLiteral("select id, s_pwd from s_user where s_name=:name"));
             s.bind(":name", check->name);
             if (s.next()) {
                 found = true;
@@ -177,6 +184,7 @@ void TF_login::tryLogin() {
         });
         setBusy(true);
         checker_->start();
+        emit checkStarted();
     });
 }
 
@@ -210,25 +218,25 @@ void TF_login::finishLogin(const Check& check) {
     const bool written = ui::guard(this, [&] {
         QString remembered;
         {
-            auto r = db_.prepare(QStringLiteral("select isuser from sys_sys where id=1"));
+            auto r = db_->prepare(QStringLiteral("select isuser from sys_sys where id=1"));
             if (r.next())
                 remembered = r.text(0);
         }
-        store::Transaction tx(db_);
+        store::Transaction tx(*db_);
         if (!check.upgradedHash.isEmpty()) {
-            db_.prepare(QStringLiteral("update s_user set s_pwd=:pwd where id=:id"))
+            db_->prepare(QStringLiteral("update s_user set s_pwd=:pwd where id=:id"))
                 .bind(":pwd", check.upgradedHash)
                 .bind(":id", check.id)
                 .exec();
         }
         if (remember_->isChecked()) {
-            db_.prepare(QStringLiteral("update sys_sys set isuser=:user, ispwd=:pwd, isji=:ji where id=1"))
+            db_->prepare(QStringLiteral("update sys_sys set isuser=:user, ispwd=:pwd, isji=:ji where id=1"))
                 .bind(":user", check.name)
                 .bind(":pwd", QString(""))
                 .bind(":ji", 1)
                 .exec();
         } else {
-            db_.prepare(QStringLiteral("update sys_sys set isji=:ji, ispwd=:pwd where id=1"))
+            db_->prepare(QStringLiteral("update sys_sys set isji=:ji, ispwd=:pwd where id=1"))
                 .bind(":ji", 0)
                 .bind(":pwd", QString(""))
                 .exec();

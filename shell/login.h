@@ -24,6 +24,10 @@ class TF_login : public QDialog {
     Q_OBJECT
 public:
     TF_login(store::Database& db, PasswordStore& passwords, QWidget* parent = nullptr);
+    // The window alone, built while the database is still being opened; attach() then fills in
+    // the members. Until then no login can be tried.
+    explicit TF_login(PasswordStore& passwords, QWidget* parent = nullptr);
+    void attach(store::Database& db);
 
     // LoginSucceeded: set once a password matched; never goes back to false.
     bool loginSucceeded() const { return succeeded_; }
@@ -43,6 +47,10 @@ public:
     // Closing while a check runs abandons it: its answer no longer logs anyone in.
     void done(int result) override;
 
+signals:
+    // A password check has begun on its worker thread: the interface thread is free until it ends.
+    void checkStarted();
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -55,7 +63,7 @@ private:
     void refuse();
     void finishLogin(const Check& check);
 
-    store::Database& db_;
+    store::Database* db_ = nullptr;
     PasswordStore& passwords_;
     bool succeeded_ = false;
     QPoint dragStart_;

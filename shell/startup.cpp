@@ -28,6 +28,8 @@
 #include <QTemporaryFile>
 #include <QTranslator>
 
+#include <future>
+
 namespace shell {
 
 namespace {
@@ -101,14 +103,23 @@ int runProgram(QApplication& app) {
         return 0;
     }
 
+    // Opening derives the key, a few dozen milliseconds of one processor: it runs on a second
+    // thread while this one builds the login window.
+    std::future<std::unique_ptr<store::Database>> opening =
+        std::async(std::launch::async, [&settings, key = store::appsettings::databasePassword(settings)]() mutable {
+            struct Wipe {
+                QString& key;
+                ~Wipe() { store::wipe(key); }
+            } wipe{key};
+            prepareUserDataFolder(settings);
+            return store::Database::open(store::AppDir::file(QLatin1String(store::DatabaseFileName)), key);
+        });
+    KeychainPasswordStore passwords;
+    auto login = std::make_unique<TF_login>(passwords);
     std::unique_ptr<store::Database> db;
-    QString key = store::appsettings::databasePassword(settings);
     try {
-        prepareUserDataFolder(settings);
-        db = store::Database::open(store::AppDir::file(QLatin1String(store::DatabaseFileName)), key);
-        store::wipe(key);
+        db = opening.get();
     } catch (const std::exception& e) {
-        store::wipe(key);
         ui::msg::error(nullptr,
                        QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(QString::fromUtf8(e.what())));
         return 1;
@@ -120,24 +131,35 @@ int runProgram(QApplication& app) {
         return 1;
     }
 
-    KeychainPasswordStore passwords;
-    QString member;
-    {
-        TF_login login(*db, passwords);
-        login.exec();
-        if (!login.loginSucceeded())
-            return 0;
-        member = login.memberName();
-    }
-
-    setImportMember(member);
     ui::AppContext ctx(*db, settings);
-    ctx.forgetPassword = [&passwords](const QString& name) { passwords.remove(name); };
     ui::PageRegistry registry;
     registerAllPages(registry);
     ctx.registry = &registry; // screens open other subsystems' screens through it
-    TForm1 window(ctx, registry);
-    window.show();
+    // The main window is built, hidden, while the password is checked on the worker thread; it is
+    // shown only once someone has logged in, and its start page opens then.
+    std::unique_ptr<TForm1> window;
+    auto buildWindow = [&] {
+        if (!window)
+            window = std::make_unique<TForm1>(ctx, registry);
+    };
+    auto buildWindowMeanwhile = [&] {
+        try {
+            buildWindow();
+        } catch (...) {
+            // built again after the login, where a failure ends the program as it always has
+        }
+    };
+    login->attach(*db);
+    QObject::connect(login.get(), &TF_login::checkStarted, login.get(), buildWindowMeanwhile, Qt::QueuedConnection);
+    login->exec();
+    if (!login->loginSucceeded())
+        return 0;
+    setImportMember(login->memberName());
+    login.reset();
+
+    ctx.forgetPassword = [&passwords](const QString& name) { passwords.remove(name); };
+    buildWindow();
+    window->show();
     return app.exec();
 }
 
