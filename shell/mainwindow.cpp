@@ -36,13 +36,11 @@ TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* p
     header_ = new QLabel(this);
     header_->setObjectName(QStringLiteral("Image1"));
     header_->setGeometry(0, 0, 900, 116);
-    header_->setPixmap(pictures::header(header_->size(), devicePixelRatioF()));
     new WindowDrag(header_);
 
     background_ = new QLabel(this);
     background_->setObjectName(QStringLiteral("Image2"));
     background_->setGeometry(0, 116, 900, 500);
-    background_->setPixmap(pictures::background(background_->size(), devicePixelRatioF()));
     new WindowDrag(background_);
 
     pageArea_ = new QFrame(this);
@@ -94,6 +92,10 @@ void TForm1::showEvent(QShowEvent* e) {
     if (shownOnce_)
         return;
     shownOnce_ = true;
+    // The two large pictures are drawn as the window first shows: it is built while the password
+    // is checked, and they would add to that check's memory.
+    header_->setPixmap(pictures::header(header_->size(), devicePixelRatioF()));
+    background_->setPixmap(pictures::background(background_->size(), devicePixelRatioF()));
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
     openStartPage();
