@@ -11,6 +11,7 @@
 #include "shell/toolsloader.h"
 #include "store/database.h"
 #include "store/day.h"
+#include "store/password.h"
 #include "store/recalc.h"
 #include "store/startingdb.h"
 #include "tools/calc/report.h"
@@ -205,6 +206,12 @@ QList<Timing> runAll(const QString& path, const QString& key, int runs) {
         }
         out << measure(QStringLiteral("reference: open a database with no rows"), runs,
                        [&] { store::Database::open(empty, key); });
+    }
+    {
+        // The login's check of a typed password against the stored hash: the same at any size.
+        const QString hash = store::MakePasswordHash(QStringLiteral("123456"));
+        out << measure(QStringLiteral("login: password check (argon2id)"), runs,
+                       [&] { store::CheckPassword(QStringLiteral("123456"), hash); });
     }
     out << measure(QStringLiteral("RecalcAccountBalances"), runs, [&] { store::RecalcAccountBalances(d); });
     homeOperations(out, d, runs);
