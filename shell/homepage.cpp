@@ -14,6 +14,7 @@
 #include "ui/guard.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +26,11 @@
 namespace shell {
 
 using store::Money;
+
+namespace {
+// The page shows its figures this long after it is asked for, not at once.
+constexpr int FillWaitMs = 800;
+} // namespace
 
 const QStringList& TF_zhuye::chartTitles() {
     static const QStringList titles = {QStringLiteral("账户资金分布"), QStringLiteral("本年月收入表"),
@@ -50,10 +56,15 @@ TF_zhuye::TF_zhuye(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, parent)
     fillTimer_ = new QTimer(this);
     fillTimer_->setObjectName(QStringLiteral("Timer1"));
     fillTimer_->setSingleShot(true);
-    fillTimer_->setInterval(800);
+    fillTimer_->setInterval(FillWaitMs);
     fillTimer_->setTimerType(Qt::PreciseTimer); // 800 ms, not anywhere from 760 to 840
     connect(fillTimer_, &QTimer::timeout, this, [this] { ui::guard(this, [&] { fill(); }); });
     fillTimer_->start();
+}
+
+void TF_zhuye::waitedAlready(qint64 ms) {
+    if (fillTimer_->isActive())
+        fillTimer_->start(int(std::clamp<qint64>(FillWaitMs - ms, 0, FillWaitMs)));
 }
 
 namespace {

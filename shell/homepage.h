@@ -26,6 +26,8 @@ public:
     static const QStringList& chartTitles();
 
     void fill();                 // the one-shot fill
+    // The page was asked for `ms` milliseconds before it was built: its 800 ms wait is shortened by that.
+    void waitedAlready(qint64 ms);
     void DrawChart(int kind);    // 0..6
     void ShowTotals(int period); // 0 "全部", 1 "本年"
 

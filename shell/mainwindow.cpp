@@ -2,6 +2,7 @@
 
 #include "helpmenu.h"
 #include "homedata.h"
+#include "homepage.h"
 #include "pagehost.h"
 #include "picturebutton.h"
 #include "subnavigation.h"
@@ -101,6 +102,10 @@ void TForm1::showEvent(QShowEvent* e) {
     openStartPage();
 }
 
+void TForm1::startPageAskedFor() {
+    startAskedFor_.start();
+}
+
 void TForm1::openStartPage() {
     ui::guard(this, [&] {
         switch (ctx_.settings.readInt(QLatin1String(store::mainset::StartPage), 0)) {
@@ -109,6 +114,8 @@ void TForm1::openStartPage() {
             break;
         case 1:
             openHome();
+            if (auto* home = qobject_cast<TF_zhuye*>(ctx_.currentPage.data()); home && startAskedFor_.isValid())
+                home->waitedAlready(startAskedFor_.elapsed());
             break;
         case 2:
             openBookkeeping();

@@ -2,6 +2,7 @@
 
 #include "programfiles.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -41,6 +42,9 @@ public:
 
     // Opens the start page named by z_3; done once, when the window is first shown.
     void openStartPage();
+    // The start page is asked for now, before the window shows (a login is being tried): the home
+    // page's wait for its figures counts from here.
+    void startPageAskedFor();
 
     // Navigation (the six pictures) and sub-navigation (the two panels).
     void openHome();        // 我的主页
@@ -67,6 +71,7 @@ private:
     ProgramFiles code_;
     qint64 usageCount_ = 0;
     bool shownOnce_ = false;
+    QElapsedTimer startAskedFor_;
 
     QLabel* header_ = nullptr;
     QLabel* background_ = nullptr;

@@ -136,7 +136,9 @@ int runProgram(QApplication& app) {
     registerAllPages(registry);
     ctx.registry = &registry; // screens open other subsystems' screens through it
     // The main window is built, hidden, while the password is checked on the worker thread; it is
-    // shown only once someone has logged in, and its start page opens then.
+    // shown only once someone has logged in, and its start page opens then. The start page counts
+    // as asked for when the login is tried: the home page's 800 ms wait for its figures runs
+    // alongside the check rather than after it.
     std::unique_ptr<TForm1> window;
     auto buildWindow = [&] {
         if (!window)
@@ -145,6 +147,7 @@ int runProgram(QApplication& app) {
     auto buildWindowMeanwhile = [&] {
         try {
             buildWindow();
+            window->startPageAskedFor();
         } catch (...) {
             // built again after the login, where a failure ends the program as it always has
         }

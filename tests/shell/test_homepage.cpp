@@ -58,6 +58,22 @@ private slots:
         QVERIFY(!timer->isActive());
     }
 
+    // As the program's start page the home page is asked for when the login is tried: the time the
+    // password check took comes off its wait, and a check longer than the wait leaves none.
+    void waitCountsFromWhenThePageWasAskedFor() {
+        HomeFixture f;
+        Page p(f.t);
+        auto* timer = p.page->findChild<QTimer*>(QStringLiteral("Timer1"));
+        p.page->waitedAlready(650);
+        QVERIFY(timer->isActive());
+        QVERIFY2(timer->remainingTime() <= 150, qPrintable(QString::number(timer->remainingTime())));
+        p.page->waitedAlready(5000);
+        QCOMPARE(timer->remainingTime(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(p.text("l_b_s"), QStringLiteral("8000.3"), 1000);
+        p.page->waitedAlready(100); // once filled, nothing is waited for again
+        QVERIFY(!timer->isActive());
+    }
+
     void figuresOfAllTime() {
         HomeFixture f;
         Page p(f.t);
