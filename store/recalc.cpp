@@ -70,6 +70,8 @@ QString changeCounterScript() {
             sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS x_balance_%1_%2 AFTER %3 ON %1 BEGIN "
                                   "UPDATE x_balance_state SET x_changes = x_changes + 1; END;\n")
                        .arg(QLatin1String(table), QString(QLatin1Char(event[0])).toLower(), QLatin1String(event));
+    // whatever changed while a trigger was missing went uncounted: sum once more
+    sql += QStringLiteral("UPDATE x_balance_state SET x_summed = x_changes - 1;\n");
     return sql;
 }
 
@@ -82,7 +84,7 @@ void RecalcAccountBalances(Database& db) {
     std::optional<Transaction> tx;
     if (sqlite3_get_autocommit(db.handle()))
         tx.emplace(db);
-    // A book from before the counter gets it here, and is summed once.
+    // A book from before the counter, or one that lost a trigger, gets it here and is summed once.
     if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
                                     "name GLOB 'x_balance_*'")) != qint64(3 * std::size(CountedTables)))
         db.execScript(counter);

@@ -176,6 +176,11 @@ private slots:
         exec(t, QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney) VALUES (99, %1, 10000)").arg(a));
         store::RecalcAccountBalances(t.db());
         QCOMPARE(read(t, a).yue, yuan("8"));
+        // one trigger lost, a change made meanwhile: put back, and the change is summed
+        exec(t, QStringLiteral("DROP TRIGGER x_balance_s_zhanghuzz_i; "
+                               "INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney) VALUES (99, %1, 10000)").arg(a));
+        store::RecalcAccountBalances(t.db());
+        QCOMPARE(read(t, a).yue, yuan("9"));
     }
 };
 
