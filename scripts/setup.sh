@@ -6,7 +6,7 @@ packages=(g++ cmake ninja-build pkg-config ccache
           libsqlcipher-dev sqlcipher libsodium-dev
           qtkeychain-qt6-dev libsecret-1-0
           libxlsxwriter-dev libquazip1-qt6-dev
-          fonts-wqy-microhei qt6-translations-l10n xvfb xauth imagemagick
+          fonts-wqy-microhei qt6-translations-l10n xvfb xauth imagemagick poppler-utils
           desktop-file-utils appstream dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do

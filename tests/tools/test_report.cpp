@@ -3,9 +3,14 @@
 #include "shell/toolsloader.h"
 #include "widgets/reportprint.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace tools;
 using store::Money;
@@ -24,6 +29,66 @@ const CategoryLine* line(const QList<CategoryLine>& lines, const QString& name) 
         if (l.name == name)
             return &l;
     return nullptr;
+}
+
+// A PDF's pages as poppler renders and reads them: the picture, and each word with its box in
+// points (1/72 inch) from the page's top left.
+struct PdfPage {
+    QImage picture;
+    QList<QPair<QString, QRectF>> words;
+    bool has(const QString& word) const {
+        return std::any_of(words.begin(), words.end(), [&](const auto& w) { return w.first == word; });
+    }
+    QString text() const {
+        QString t;
+        for (const auto& w : words)
+            t += w.first;
+        return t;
+    }
+};
+constexpr int RenderDpi = 100;
+
+QString runPoppler(const QString& tool, const QStringList& args) {
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (exe.isEmpty())
+        return tool + QStringLiteral(" not found: scripts/setup.sh installs poppler-utils");
+    QProcess p;
+    p.start(exe, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    return {};
+}
+
+QList<PdfPage> readPdf(const QString& pdf, QString* error) {
+    const QDir dir = QFileInfo(pdf).dir();
+    *error =
+        runPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(RenderDpi),
+                                                QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+    if (error->isEmpty())
+        *error = runPoppler(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-bbox"), pdf, dir.filePath(QStringLiteral("words.html"))});
+    if (!error->isEmpty())
+        return {};
+    QList<PdfPage> pages;
+    for (const QString& name : dir.entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name))
+        pages << PdfPage{QImage(dir.filePath(name)), {}};
+    QFile html(dir.filePath(QStringLiteral("words.html")));
+    html.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&html);
+    int page = -1;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            const auto a = xml.attributes();
+            auto at = [&](const char* n) { return a.value(QLatin1String(n)).toDouble(); };
+            if (xml.name() == QLatin1String("page"))
+                ++page;
+            else if (xml.name() == QLatin1String("word") && page >= 0 && page < pages.size())
+                pages[page].words << qMakePair(
+                    xml.readElementText(), QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax"))));
+        }
+    if (xml.hasError())
+        *error = xml.errorString();
+    return pages;
 }
 } // namespace
 
@@ -139,20 +204,109 @@ private slots:
         const Report r = buildReport(host, 2025, 3);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("报表.pdf"));
-        QImage chart(300, 200, QImage::Format_ARGB32);
-        chart.fill(Qt::green);
-        QCOMPARE(writeReportPdf(r, {chart}, path), QString());
+        QCOMPARE(writeReportPdf(r, path), QString());
         QFile pdf(path);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray bytes = pdf.readAll();
         QVERIFY(bytes.startsWith("%PDF-"));
-        QVERIFY(bytes.size() > 10000); // text, tables, a picture and the embedded Chinese font
+        QVERIFY(bytes.size() > 10000); // text, tables, charts and the embedded Chinese font
         // the document title, in the PDF's UTF-16 text form
         QByteArray title("\xFE\xFF");
         for (QChar c : QStringLiteral("2025年3月收支报表"))
             title += char(c.unicode() >> 8), title += char(c.unicode() & 0xFF);
         QVERIFY(bytes.contains(title));
-        QVERIFY(!writeReportPdf(r, {}, dir.filePath(QStringLiteral("no/such/报表.pdf"))).isEmpty());
+        QVERIFY(!writeReportPdf(r, dir.filePath(QStringLiteral("no/such/报表.pdf"))).isEmpty());
+    }
+
+    // Every mark on paper inside the printable rectangle (A4, 15 mm all round), the trend chart
+    // with a label for each month or day of the period, and the pies with their labels.
+    void pdfPagesKeepToThePrintableArea_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<bool>("oneCategory");
+        QTest::addColumn<QString>("trendTitle");
+        QTest::addColumn<QStringList>("pieLabels");
+        // the pies' titles and labels: a category's name, then its share
+        QTest::newRow("year") << 2025 << 0 << false << QStringLiteral("2025年每月收支")
+                              << QStringList{QStringLiteral("收入构成"), QStringLiteral("支出构成"),
+                                             QStringLiteral("100.0%"),   QStringLiteral("48.4%"),
+                                             QStringLiteral("50.5%"),    QStringLiteral("1.0%")};
+        QTest::newRow("31 days") << 2025 << 3 << false << QStringLiteral("2025年3月每日收支")
+                                 << QStringList{QStringLiteral("收入构成"), QStringLiteral("支出构成"),
+                                                QStringLiteral("100.0%"), QStringLiteral("36.6%"),
+                                                QStringLiteral("63.4%")};
+        // no income: no empty pie for it
+        QTest::newRow("one category") << 2025 << 12 << true << QStringLiteral("2025年12月每日收支")
+                                      << QStringList{QStringLiteral("支出构成"), QStringLiteral("房租"),
+                                                     QStringLiteral("100.0%")};
+    }
+    void pdfPagesKeepToThePrintableArea() {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(bool, oneCategory);
+        QFETCH(QString, trendTitle);
+        QFETCH(QStringList, pieLabels);
+        ReportFixture f;
+        TestDb single;
+        if (oneCategory) {
+            single.addMember(QStringLiteral("爸爸"));
+            single.addAccount(QStringLiteral("现金"));
+            const qint64 rent = single.addCategory(false, QStringLiteral("房租"));
+            single.addEntry(false, rent, Money::fromYuan(3200), QDate(2025, 12, 31));
+            single.addEntry(false, rent, Money::fromYuan(3000), QDate(2024, 12, 1));
+        }
+        shell::QueryHost host(oneCategory ? single.db() : f.t.db());
+        const Report r = buildReport(host, year, month);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        QCOMPARE(writeReportPdf(r, path), QString());
+        QString error;
+        const QList<PdfPage> pages = readPdf(path, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(pages.size() >= 2);
+
+        const qreal pt = 72 / 25.4, margin = 15 * pt;
+        const QRectF printable(margin, margin, 210 * pt - 2 * margin, 297 * pt - 2 * margin);
+        const int days = month ? QDate(year, month, 1).daysInMonth() : 12;
+        int trendPage = -1;
+        for (int i = 0; i < pages.size(); ++i) {
+            const PdfPage& p = pages[i];
+            for (const auto& [word, box] : p.words) {
+                QVERIFY2(!word.contains(QStringLiteral("...")) && !word.contains(QChar(0x2026)),
+                         qPrintable(QStringLiteral("page %1: a label cut short: %2").arg(i + 1).arg(word)));
+                QVERIFY2(printable.adjusted(-1, -1, 1, 1).contains(box),
+                         qPrintable(QStringLiteral("page %1: \"%2\" at %3,%4-%5,%6")
+                                        .arg(i + 1)
+                                        .arg(word)
+                                        .arg(box.left())
+                                        .arg(box.top())
+                                        .arg(box.right())
+                                        .arg(box.bottom())));
+            }
+            // the margins blank, give or take the edge pixel of a line drawn on the boundary
+            const qreal px = RenderDpi / 72.0;
+            const QRect inside =
+                QRectF(printable.topLeft() * px, printable.bottomRight() * px).toRect().adjusted(-2, -2, 2, 2);
+            QVERIFY(qAbs(p.picture.width() - 210 * pt * px) < 1.5 && qAbs(p.picture.height() - 297 * pt * px) < 1.5);
+            for (int y = 0; y < p.picture.height(); ++y)
+                for (int x = 0; x < p.picture.width(); ++x)
+                    if (!inside.contains(x, y) && qGray(p.picture.pixel(x, y)) < 250)
+                        QFAIL(qPrintable(QStringLiteral("page %1: a mark at %2,%3 outside the printable area")
+                                             .arg(i + 1)
+                                             .arg(x)
+                                             .arg(y)));
+            if (p.text().contains(trendTitle))
+                trendPage = i;
+        }
+        QVERIFY2(trendPage >= 0, "no trend chart");
+        for (int key = 1; key <= days; ++key)
+            QVERIFY2(pages[trendPage].has(QString::number(key)), qPrintable(QStringLiteral("no label %1").arg(key)));
+        for (const QString& w : pieLabels)
+            QVERIFY2(std::any_of(pages.begin() + trendPage, pages.end(), [&](const PdfPage& p) { return p.has(w); }),
+                     qPrintable(QStringLiteral("no \"%1\" in the charts").arg(w)));
+        if (oneCategory)
+            QVERIFY(std::none_of(pages.begin(), pages.end(),
+                                 [](const PdfPage& p) { return p.has(QStringLiteral("收入构成")); }));
     }
 };
 

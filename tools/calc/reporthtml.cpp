@@ -66,7 +66,7 @@ QStringList splitCells(const QString& name, const Comparison& income, const Comp
             changePercent(expense)};
 }
 
-QString reportHtml(const Report& r, const QStringList& pictures) {
+QString reportHtml(const Report& r) {
     const QStringList head = QStringList{QStringLiteral("项目")} + comparisonHeadings(r.period);
     QString html = QStringLiteral("<html><body style=\"font-family:'WenQuanYi Micro Hei'\">"
                                   "<h1 align=\"center\" style=\"color:#1F5A4D\">%1</h1>"
@@ -93,8 +93,6 @@ QString reportHtml(const Report& r, const QStringList& pictures) {
         rows << qMakePair(splitCells(QStringLiteral("合计"), r.income, r.expense), true);
         html += table(splitHeadings(members ? QStringLiteral("成员") : QStringLiteral("账户")), rows);
     }
-    for (const QString& p : pictures)
-        html += QStringLiteral("<p align=\"center\"><img src=\"%1\" width=\"640\"></p>").arg(p.toHtmlEscaped());
     return html + QStringLiteral("</body></html>");
 }
 

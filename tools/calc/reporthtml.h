@@ -6,9 +6,9 @@
 
 namespace tools {
 
-// The report as one HTML page for printing and PDF: title, totals, the category, member and
-// account tables, then the pictures named (resources of the document that shows it).
-QString reportHtml(const Report& r, const QStringList& pictures);
+// The report's text as one HTML page for printing and PDF: title, totals, the category, member
+// and account tables (the charts are drawn beside it).
+QString reportHtml(const Report& r);
 
 // The table rows shared by the screen and the page: heading, then one row per line.
 QStringList comparisonHeadings(const ReportPeriod& p);

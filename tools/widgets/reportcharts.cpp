@@ -41,7 +41,7 @@ QChartView* viewOf(QChart* chart, const char* name, QWidget* parent) {
 
 } // namespace
 
-QChartView* trendChart(const Report& r, QWidget* parent) {
+QChart* newTrendChart(const Report& r) {
     auto* chart = newChart(r.period.month == 0 ? QStringLiteral("%1每月收支").arg(r.period.name())
                                                : QStringLiteral("%1每日收支").arg(r.period.name()));
     auto* income = new QBarSet(QStringLiteral("收入"));
@@ -72,10 +72,10 @@ QChartView* trendChart(const Report& r, QWidget* parent) {
     series->attachAxis(x);
     series->attachAxis(y);
     chart->legend()->setAlignment(Qt::AlignTop);
-    return viewOf(chart, "reportTrend", parent);
+    return chart;
 }
 
-QChartView* shareChart(const Report& r, bool income, QWidget* parent) {
+QChart* newShareChart(const Report& r, bool income) {
     auto* chart = newChart(income ? QStringLiteral("收入构成") : QStringLiteral("支出构成"));
     auto* series = new QPieSeries;
     const auto& lines = income ? r.incomeCategories : r.expenseCategories;
@@ -95,7 +95,15 @@ QChartView* shareChart(const Report& r, bool income, QWidget* parent) {
         slices[i]->setLabel(QStringLiteral("%1 %2%").arg(names[i]).arg(100.0 * slices[i]->percentage(), 0, 'f', 1));
     chart->addSeries(series);
     chart->legend()->hide();
-    return viewOf(chart, income ? "reportIncomeShare" : "reportExpenseShare", parent);
+    return chart;
+}
+
+QChartView* trendChart(const Report& r, QWidget* parent) {
+    return viewOf(newTrendChart(r), "reportTrend", parent);
+}
+
+QChartView* shareChart(const Report& r, bool income, QWidget* parent) {
+    return viewOf(newShareChart(r, income), income ? "reportIncomeShare" : "reportExpenseShare", parent);
 }
 
 } // namespace tools

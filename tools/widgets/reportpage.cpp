@@ -21,7 +21,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <exception>
-#include <memory>
 
 namespace tools {
 
@@ -199,23 +198,10 @@ void ReportPage::fillTables() {
     replaceChart(expenseTab_, shareChart(r, false, expenseTab_));
 }
 
-QList<QImage> ReportPage::chartPictures() const {
-    // fresh charts of a fixed size, so the page looks the same whatever the window's size
-    QList<QImage> out;
-    const std::unique_ptr<QChartView> views[] = {std::unique_ptr<QChartView>(trendChart(*report_, nullptr)),
-                                                 std::unique_ptr<QChartView>(shareChart(*report_, true, nullptr)),
-                                                 std::unique_ptr<QChartView>(shareChart(*report_, false, nullptr))};
-    for (const auto& v : views) {
-        v->resize(900, 420);
-        out << v->grab().toImage();
-    }
-    return out;
-}
-
 QString ReportPage::savePdf(const QString& path) {
     if (!report_ && !run())
         return message();
-    const QString error = writeReportPdf(*report_, chartPictures(), path);
+    const QString error = writeReportPdf(*report_, path);
     if (error.isEmpty()) {
         message_->setStyleSheet(QStringLiteral("color: #1F5A4D;"));
         message_->setText(QStringLiteral("报表已保存到 %1").arg(path));
@@ -242,7 +228,7 @@ void ReportPage::printClicked() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("打印%1").arg(report_->period.title()));
     if (dialog.exec() == QDialog::Accepted)
-        printReport(*report_, chartPictures(), &printer);
+        printReport(*report_, &printer);
 }
 
 } // namespace tools

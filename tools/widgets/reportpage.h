@@ -31,7 +31,6 @@ private:
     void pdfClicked();
     void printClicked();
     void fillTables();
-    QList<QImage> chartPictures() const;
     void showError(const QString& text);
 
     lili::IQueryHost* host_;
