@@ -158,11 +158,23 @@ private slots:
         QVERIFY(page.calculate());
         QCOMPARE(find<QTableWidget>(&page, "depositPeriods")->rowCount(), 4);
         QCOMPARE(cell(&page, "depositPeriods", -1, 4), QStringLiteral("2,283.92"));
+        // simple rollover: the explanation on its own line, not the error's
+        find<QComboBox>(&page, "depositRollover")->setCurrentIndex(1);
+        type(&page, "depositRate", QStringLiteral("0"));
+        QVERIFY(page.calculate());
+        QCOMPARE(cell(&page, "depositPeriods", -1, 4), QStringLiteral("0.00"));
+        auto* note = find<QLabel>(&page, "toolNote");
+        QCOMPARE(note->text(), QStringLiteral("本金转存时每期利息到期即支取，已计入本息合计。"));
+        QVERIFY(!note->isHidden());
+        QVERIFY(find<QLabel>(&page, "toolMessage")->isHidden());
+        QVERIFY(note->styleSheet() != find<QLabel>(&page, "toolMessage")->styleSheet());
         // the current account asks for days
         find<QComboBox>(&page, "depositTerm")->setCurrentIndex(0);
         QCOMPARE(find<QLineEdit>(&page, "depositRate")->text(), QStringLiteral("0.35"));
         QVERIFY(!page.calculate());
         QCOMPARE(message(&page), QStringLiteral("请输入存放天数。"));
+        QVERIFY(!find<QLabel>(&page, "toolMessage")->isHidden());
+        QVERIFY(note->isHidden());
     }
 
     void taxYear() {

@@ -29,10 +29,20 @@ ToolForm::ToolForm(const QString& inputsTitle, QWidget* parent) : QWidget(parent
     buttons_ = new QHBoxLayout;
     buttons_->setSpacing(6);
     left->addLayout(buttons_);
+    // a refused input in red, an explanation of the result in the program's green: never one line
+    // for both
     message_ = new QLabel(box);
     message_->setObjectName(QStringLiteral("toolMessage"));
     message_->setWordWrap(true);
+    message_->setStyleSheet(QStringLiteral("color: #C8372D;"));
+    message_->hide();
     left->addWidget(message_);
+    note_ = new QLabel(box);
+    note_->setObjectName(QStringLiteral("toolNote"));
+    note_->setWordWrap(true);
+    note_->setStyleSheet(QStringLiteral("color: #1F5A4D;"));
+    note_->hide();
+    left->addWidget(note_);
     left->addStretch(1);
     rule_ = new QLabel(box);
     rule_->setWordWrap(true);
@@ -53,16 +63,23 @@ ToolForm::ToolForm(const QString& inputsTitle, QWidget* parent) : QWidget(parent
     outer->addLayout(results_, 1);
 }
 
+namespace {
+void setLine(QLabel* line, const QString& text) {
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+} // namespace
+
 void ToolForm::showError(const QString& text, QWidget* field) {
-    message_->setStyleSheet(QStringLiteral("color: #C8372D;"));
-    message_->setText(text);
+    setLine(message_, text);
+    setLine(note_, QString());
     if (field)
         field->setFocus();
 }
 
 void ToolForm::showNote(const QString& text) {
-    message_->setStyleSheet(QStringLiteral("color: #1F5A4D;"));
-    message_->setText(text);
+    setLine(message_, QString());
+    setLine(note_, text);
 }
 
 QString ToolForm::message() const {

@@ -22,10 +22,12 @@ class ToolForm : public QWidget {
 public:
     ToolForm(const QString& inputsTitle, QWidget* parent);
 
-    // Shows a problem with the input under the buttons and puts the focus into the field.
+    // Shows a problem with the input under the buttons and puts the focus into the field; the
+    // explanation of the last result goes.
     void showError(const QString& text, QWidget* field = nullptr);
+    // Shows an explanation of the result (or nothing) on its own line; the error line goes.
     void showNote(const QString& text);
-    QString message() const;
+    QString message() const; // the error line
 
     // A read-only results table in the program's grid look.
     static QTableWidget* newTable(const char* objectName, const QStringList& headings, QWidget* parent);
@@ -49,6 +51,7 @@ private:
     QFormLayout* form_;
     QHBoxLayout* buttons_;
     QLabel* message_;
+    QLabel* note_;
     QLabel* rule_;
     QLabel* summary_;
     QVBoxLayout* results_;
