@@ -119,6 +119,7 @@ int runProgram(QApplication& app) {
     std::unique_ptr<store::Database> db;
     try {
         db = opening.get();
+        db->adoptByThisThread();
     } catch (const std::exception& e) {
         ui::msg::error(nullptr,
                        QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(QString::fromUtf8(e.what())));
