@@ -53,9 +53,19 @@ ToolForm::ToolForm(const QString& inputsTitle, QWidget* parent) : QWidget(parent
     outer->addLayout(results_, 1);
 }
 
+void ToolForm::needsResult(QPushButton* button) {
+    resultButtons_ << button;
+    button->setEnabled(false);
+}
+
 void ToolForm::showError(const QString& text, QWidget* field) {
     message_->setStyleSheet(QStringLiteral("color: #C8372D;"));
     message_->setText(text);
+    summary_->clear();
+    for (QTableWidget* t : findChildren<QTableWidget*>())
+        t->setRowCount(0);
+    for (QPushButton* b : std::as_const(resultButtons_))
+        b->setEnabled(false);
     if (field)
         field->setFocus();
 }

@@ -22,7 +22,8 @@ class ToolForm : public QWidget {
 public:
     ToolForm(const QString& inputsTitle, QWidget* parent);
 
-    // Shows a problem with the input under the buttons and puts the focus into the field.
+    // Shows a problem with the input under the buttons and puts the focus into the field. The
+    // previous result goes (summary, tables, buttons that act on it): it answered other input.
     void showError(const QString& text, QWidget* field = nullptr);
     void showNote(const QString& text);
     QString message() const;
@@ -44,6 +45,8 @@ protected:
     QVBoxLayout* resultsLayout() const { return results_; }
     // The small print under the inputs: how the tool rounds.
     void setRule(const QString& text);
+    // A button that acts on the result (an export): disabled while there is none.
+    void needsResult(QPushButton* button);
 
 private:
     QFormLayout* form_;
@@ -52,6 +55,7 @@ private:
     QLabel* rule_;
     QLabel* summary_;
     QVBoxLayout* results_;
+    QList<QPushButton*> resultButtons_;
 };
 
 } // namespace tools
