@@ -24,8 +24,13 @@ void CloseTimeBackup(ui::AppContext& ctx, QWidget* parent) {
         }
         const QString folder = backups::folderSetting(ctx.settings, false);
         const QString dir = QDir::fromNativeSeparators(folder.trimmed());
-        const bool made = QDir::isAbsolutePath(dir) && QDir().mkpath(dir) && backupNow(ctx, folder);
-        if (!made) {
+        const BackupOutcome outcome = QDir::isAbsolutePath(dir) && QDir().mkpath(dir) ? backupNow(ctx, folder, parent)
+                                                                                     : BackupOutcome{};
+        if (!outcome.problem.isEmpty()) {
+            ui::msg::error(parent, outcome.problem);
+            return;
+        }
+        if (!outcome.made) {
             ui::msg::info(parent, QStringLiteral("你设置的备份文件夹不存在！，请在【用户设置】-【其它设置】里更改"));
             return; // old backups stay while no new one could be written
         }

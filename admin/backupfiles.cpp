@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace admin::backups {
 
@@ -32,7 +33,7 @@ QString filePath(const QString& folder, const QDateTime& moment) {
     return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(folder)).filePath(fileName(moment)));
 }
 
-void copyFile(const QString& sourcePath, QFile& out, const QString& cannotOpen) {
+void copyFile(const QString& sourcePath, QFile& out, const QString& cannotOpen, const CopyProgress& progress) {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         throw BackupError(QStringLiteral("%1：%2").arg(cannotOpen, source.errorString()));
@@ -42,16 +43,31 @@ void copyFile(const QString& sourcePath, QFile& out, const QString& cannotOpen) 
         if (out.write(chunk) != chunk.size())
             throw BackupError(QStringLiteral("无法写入文件：%1").arg(out.errorString()));
         copied += chunk.size();
+        if (progress && !progress(copied, source.size()))
+            throw BackupError(QStringLiteral("已取消，没有写入任何文件。"));
     }
     if (source.error() != QFileDevice::NoError || copied != source.size())
         throw BackupError(QStringLiteral("无法读取文件：%1").arg(source.errorString()));
 }
 
-QString write(store::Database& db, const QString& folder, const QDateTime& moment) {
+QString write(store::Database& db, const QString& folder, const QDateTime& moment, const RunCopy& run) {
     const QString dir = QDir::fromNativeSeparators(folder.trimmed());
     if (dir.isEmpty() || !QDir::isAbsolutePath(dir) || !QFileInfo(dir).isDir())
-        throw BackupError(QStringLiteral("备份文件夹不存在：%1").arg(folder));
+        throw FolderError(QStringLiteral("备份文件夹不存在：%1").arg(folder));
     const QString target = filePath(dir, moment);
+    // The folder is fine but its disk is too full: say so, not that the folder is wrong.
+    auto noRoom = [&](qint64 needed) {
+        const QStorageInfo disk(dir);
+        if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed)
+            throw BackupError(
+                QStringLiteral("备份文件夹“%1”所在的磁盘空间不足：备份需要 %2 MB，磁盘上只剩 %3 MB。"
+                               "请清理这个磁盘或换一个备份文件夹后再试。")
+                    .arg(QDir::toNativeSeparators(dir))
+                    .arg((needed + (1 << 20) - 1) >> 20)
+                    .arg(disk.bytesAvailable() >> 20));
+    };
+    const qint64 size = QFileInfo(db.path()).size();
+    noRoom(size);
 
     // Holding the write lock keeps other connections from changing the file while it is read, and
     // fails when a write transaction of ours is still open (the file would not be whole).
@@ -59,10 +75,21 @@ QString write(store::Database& db, const QString& folder, const QDateTime& momen
     // A link planted at the backup's name is replaced, never written through.
     trust::files::NewFile out(target);
     if (!out.open())
-        throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
-    copyFile(db.path(), out.file(), QStringLiteral("无法读取数据库文件"));
-    if (!out.commit())
-        throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
+        throw FolderError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
+    auto copy = [&](const CopyProgress& progress) {
+        copyFile(db.path(), out.file(), QStringLiteral("无法读取数据库文件"), progress);
+    };
+    try {
+        if (run)
+            run(copy);
+        else
+            copy({});
+        if (!out.commit())
+            throw BackupError(QStringLiteral("无法写入备份文件：%1").arg(out.errorString()));
+    } catch (const BackupError&) {
+        noRoom(size); // the disk filled up meanwhile
+        throw;
+    }
     return target;
 }
 

@@ -22,6 +22,17 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// The backup folder itself cannot take a backup: missing, not absolute, not writable.
+class FolderError : public BackupError {
+public:
+    using BackupError::BackupError;
+};
+
+// Told the bytes copied so far and the whole; false stops the copy.
+using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
+// Runs the copy, on this thread or, under a progress window, on a worker thread.
+using RunCopy = std::function<void(const std::function<void(const CopyProgress&)>& copy)>;
+
 inline constexpr const char* Extension = ".xbak";
 
 // "D:\栎栎备份\" on Windows; elsewhere the folder 栎栎备份 in the user's home. The settings page and
@@ -35,14 +46,16 @@ QString filePath(const QString& folder, const QDateTime& moment);
 // Copies the whole file at sourcePath into `out` (open for writing). Throws BackupError when the
 // source cannot be opened (the message starts with `cannotOpen`), a read or write fails, or the copy
 // is shorter than the source.
-void copyFile(const QString& sourcePath, QFile& out, const QString& cannotOpen);
+void copyFile(const QString& sourcePath, QFile& out, const QString& cannotOpen, const CopyProgress& progress = {});
 
 // Copies the open database file whole into folder/fileName(moment), replacing a file of that name.
 // The folder must exist (it is not created) and be an absolute path. The copy is taken while no
 // write transaction is open and no other connection can write, written under a temporary name and
 // renamed into place only when complete, so a failed copy leaves no partial backup.
-// Returns the backup's path; throws BackupError.
-QString write(store::Database& db, const QString& folder, const QDateTime& moment);
+// A folder on a disk without room for the copy is refused before anything is written, with how
+// much is needed. Returns the backup's path; throws FolderError when the folder is wrong, else
+// BackupError.
+QString write(store::Database& db, const QString& folder, const QDateTime& moment, const RunCopy& run = {});
 
 // The time a backup counts from: its creation time where the file system records it, otherwise
 // its last modification.

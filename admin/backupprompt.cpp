@@ -3,8 +3,10 @@
 
 #include "store/database.h"
 #include "ui/appcontext.h"
+#include "ui/errortext.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
+#include "ui/progresswindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,12 +16,16 @@
 
 namespace admin {
 
-bool backupNow(ui::AppContext& ctx, const QString& folder) {
+BackupOutcome backupNow(ui::AppContext& ctx, const QString& folder, QWidget* over) {
     try {
-        backups::write(ctx.db, folder, QDateTime::currentDateTime());
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        ui::ProgressWindow progress(over, QStringLiteral("正在备份数据库…"));
+        backups::write(ctx.db, folder, QDateTime::currentDateTime(),
+                       [&](const std::function<void(const backups::CopyProgress&)>& copy) { progress.runAside(copy); });
+        return {true, {}};
+    } catch (const backups::FolderError&) {
+        return {};
+    } catch (const std::exception& e) {
+        return {false, ui::errorText(QString::fromUtf8(e.what()))};
     }
 }
 
@@ -81,9 +87,12 @@ TF_backup::TF_backup(ui::AppContext& ctx, QWidget* parent) : QDialog(parent), ct
 }
 
 void TF_backup::backUp() {
-    if (backupNow(ctx_, folder_->text())) {
+    const BackupOutcome outcome = backupNow(ctx_, folder_->text(), this);
+    if (outcome.made) {
         ui::msg::info(this, QStringLiteral("数据库备份成功！"));
         accept();
+    } else if (!outcome.problem.isEmpty()) {
+        ui::msg::error(this, outcome.problem);
     } else {
         ui::msg::info(this, QStringLiteral("请在【用户设置】-【其它设置】里设置备份路径！"));
     }

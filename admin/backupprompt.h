@@ -24,7 +24,11 @@ private:
     QLineEdit* folder_;
 };
 
-// Copies the database into folder now; true when the backup file is complete.
-bool backupNow(ui::AppContext& ctx, const QString& folder);
+// Copies the database into folder now, under a progress window over `over`.
+struct BackupOutcome {
+    bool made = false;
+    QString problem; // why not, when it was not the folder itself (a full disk, a read error)
+};
+BackupOutcome backupNow(ui::AppContext& ctx, const QString& folder, QWidget* over);
 
 } // namespace admin

@@ -41,7 +41,7 @@ QString keepOldFile(const QString& target) {
 
 } // namespace
 
-void restoreDatabase(store::Database& current, const QString& chosen, const QString& key) {
+void restoreDatabase(store::Database& current, const QString& chosen, const QString& key, const backups::RunCopy& run) {
     const QString target = current.path();
     if (!QFileInfo(chosen).isFile())
         throw BackupError(QStringLiteral("找不到所选的备份文件。"));
@@ -49,15 +49,22 @@ void restoreDatabase(store::Database& current, const QString& chosen, const QStr
     trust::files::NewFile staging(target);
     if (!staging.open())
         throw BackupError(QStringLiteral("无法写入软件文件夹：%1").arg(staging.errorString()));
-    backups::copyFile(chosen, staging.file(), QStringLiteral("无法读取所选文件"));
-    if (!staging.finish())
-        throw BackupError(QStringLiteral("无法写入软件文件夹：%1").arg(staging.errorString()));
-    try {
-        auto copy = store::Database::open(staging.tempPath(), key);
-        check(*copy);
-    } catch (const std::exception&) {
-        throw BackupError(NotOurs);
-    }
+    // The copy and its check read nothing of the open book: they may run on a worker thread.
+    auto prepare = [&](const backups::CopyProgress& progress) {
+        backups::copyFile(chosen, staging.file(), QStringLiteral("无法读取所选文件"), progress);
+        if (!staging.finish())
+            throw BackupError(QStringLiteral("无法写入软件文件夹：%1").arg(staging.errorString()));
+        try {
+            auto copy = store::Database::open(staging.tempPath(), key);
+            check(*copy);
+        } catch (const std::exception&) {
+            throw BackupError(NotOurs);
+        }
+    };
+    if (run)
+        run(prepare);
+    else
+        prepare({});
 
     { store::Transaction idle(current); } // fails while a write of ours is still open
     const QString kept = keepOldFile(target);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backupfiles.h"
+
 #include <QString>
 
 namespace store {
@@ -19,7 +21,9 @@ namespace admin {
 // put back, the connection reopened on it, and a BackupError says so.
 //
 // On success the connection is open on the restored file but read-only, so that nothing of the
-// running program changes it; the caller must end the program right after.
-void restoreDatabase(store::Database& current, const QString& chosen, const QString& key);
+// running program changes it; the caller must end the program right after. `run` runs the copy
+// and its check (on a worker thread under a progress window); without it they run here.
+void restoreDatabase(store::Database& current, const QString& chosen, const QString& key,
+                     const backups::RunCopy& run = {});
 
 } // namespace admin

@@ -6,6 +6,7 @@
 #include "store/appsettings.h"
 #include "store/settings.h"
 #include "ui/guard.h"
+#include "ui/progresswindow.h"
 #include "ui/messages.h"
 
 #include <QButtonGroup>
@@ -134,8 +135,11 @@ void Tf_sysset::autoBackupToggled() {
 }
 
 void Tf_sysset::backUpNow() {
-    if (backupNow(ctx(), folder_->text()))
+    const BackupOutcome outcome = backupNow(ctx(), folder_->text(), this);
+    if (outcome.made)
         ui::msg::info(this, QStringLiteral("数据库备份成功！"));
+    else if (!outcome.problem.isEmpty())
+        ui::msg::error(this, outcome.problem);
     else
         ui::msg::info(this, QStringLiteral("请重新选择备份路径！"));
 }
@@ -148,7 +152,9 @@ void Tf_sysset::restoreFromBackup() {
                            QStringLiteral("系统提示")))
         return;
     try {
-        restoreDatabase(ctx().db, file, store::appsettings::databasePassword(ctx().settings));
+        ui::ProgressWindow progress(this, QStringLiteral("正在还原数据库…"));
+        restoreDatabase(ctx().db, file, store::appsettings::databasePassword(ctx().settings),
+                        [&](const std::function<void(const backups::CopyProgress&)>& copy) { progress.runAside(copy); });
     } catch (const backups::BackupError& e) {
         ui::msg::error(this, e.message());
         return;

@@ -2,6 +2,7 @@
 
 #include "accounts/accountstore.h"
 #include "accounts/transferstore.h"
+#include "bookkeeping/entrydialog.h"
 #include "bookkeeping/entrykindtraits.h"
 #include "bookkeeping/entrystore.h"
 #include "loans/loanstore.h"
@@ -10,14 +11,21 @@
 #include "shell/homedata.h"
 #include "shell/toolsloader.h"
 #include "store/database.h"
+#include "store/amountlimit.h"
 #include "store/day.h"
 #include "store/password.h"
 #include "store/recalc.h"
+#include "store/settings.h"
 #include "store/startingdb.h"
 #include "tools/calc/report.h"
+#include "ui/appcontext.h"
+#include "ui/messages.h"
 #include "ui/querymodel.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <memory>
+#include <stdexcept>
 
 namespace bench {
 
@@ -120,6 +128,32 @@ void saveEntry(QList<Timing>& out, store::Database& d, int runs) {
     tx.commit();
 }
 
+// What the user waits for after clicking "保存" in the expense dialog: its range check over every
+// amount stored, the write and the dialog's own steps, from the click to the dialog closed. Each
+// run saves another stored entry unchanged, so the household stays as generated.
+void saveEntryThroughDialog(QList<Timing>& out, store::Database& d, int runs) {
+    store::checkRoomForAmount(d, store::Money()); // a book from before the range check's table is counted once
+    QTemporaryDir dir;
+    store::Settings settings(dir.filePath(QStringLiteral("sys_set.ini")));
+    ui::AppContext ctx(d, settings);
+    ui::msg::Recorder quiet; // "保存成功！" is recorded, not shown
+    ui::msg::setRecorder(&quiet);
+    std::vector<std::unique_ptr<bookkeeping::Tf_zhichu_dialog>> dialogs;
+    auto ids = d.prepare(QStringLiteral("SELECT id FROM s_zhichu ORDER BY id DESC LIMIT :n"));
+    ids.bind(":n", runs + 1);
+    while (ids.next())
+        dialogs.push_back(std::make_unique<bookkeeping::Tf_zhichu_dialog>(ctx, ids.text(0), QString(), nullptr));
+    size_t next = 0;
+    out << measure(QStringLiteral("支出 dialog: 保存 through the dialog (range check, write, close)"), runs, [&] {
+        if (next < dialogs.size())
+            dialogs[next++]->saveButton()->click();
+    });
+    ui::msg::setRecorder(nullptr);
+    if (quiet.shown.size() != qsizetype(next) || quiet.shown.contains(QString()) ||
+        quiet.shown.filter(QString::fromUtf8(ui::msg::SavedText)).size() != quiet.shown.size())
+        throw std::runtime_error(("the dialog did not save: " + quiet.shown.join(QLatin1Char(' '))).toStdString());
+}
+
 void accountOperations(QList<Timing>& out, store::Database& d, int runs) {
     const QDate today = store::Clock::today();
     // The account page's refresh: balances, the chart's work table, the footer, the list, and the
@@ -217,6 +251,7 @@ QList<Timing> runAll(const QString& path, const QString& key, int runs) {
     homeOperations(out, d, runs);
     entryOperations(out, d, runs);
     saveEntry(out, d, runs);
+    saveEntryThroughDialog(out, d, runs);
     accountOperations(out, d, runs);
     loanOperations(out, d, runs);
     planningOperations(out, d, runs);

@@ -143,6 +143,8 @@ namespace {
 // The rows of the tables, read on a second thread while the calling thread writes them out: the
 // engine stepping through the joined rows and the writer formatting and compressing them each have
 // a processor to themselves. The reader runs at most a few batches ahead, so memory stays flat.
+// It reads through a connection of its own, in one read transaction, so that every table comes
+// from the same state of the book while the caller's connection stays free for its own thread.
 class RowReader {
 public:
     // One table's rows in order; every table begins with a batch of its own, empty when it has no rows.
@@ -192,11 +194,13 @@ private:
         try {
             const QString from = range.from.isValid() ? range.from.toString(Qt::ISODate) : QStringLiteral("0000-01-01");
             const QString to = range.to.isValid() ? range.to.toString(Qt::ISODate) : QStringLiteral("9999-12-31");
+            const std::unique_ptr<store::Database> own = db.openReader();
+            own->execScript(QStringLiteral("BEGIN"));
             for (int i = 0; i < tables.size(); ++i) {
                 const Table& t = tables[i];
                 if (!put({i, {}, {}}))
                     return;
-                auto s = db.prepare(t.sql);
+                auto s = own->prepare(t.sql);
                 if (t.sql.contains(QLatin1String(":from")))
                     s.bind(":from", from).bind(":to", to);
                 Batch batch{i, {}, {}};
@@ -262,7 +266,6 @@ qint64 exportBook(store::Database& db, BookPart part, const DayRange& range, Tab
         store::RecalcAccountBalances(db);
     const QList<Table> tables = tablesOf(part);
     qint64 rows = 0;
-    // Nothing else may use the database until the reader has ended: the reader goes before this returns.
     RowReader reader(db, tables, range);
     for (;;) {
         RowReader::Batch b = reader.next();

@@ -3,7 +3,6 @@
 #include "bookexport.h"
 #include "filechooser.h"
 #include "gridexport.h"
-#include "progresswindow.h"
 #include "tablesink.h"
 
 #include "store/day.h"
@@ -11,11 +10,10 @@
 #include "ui/datagrid.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
+#include "ui/progresswindow.h"
 #include "ui/toolbar.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCursor>
 #include <QMenu>
 #include <QPushButton>
 
@@ -27,11 +25,6 @@ const QString& fileFilter() {
     static const QString f = QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（UTF-8） (*.csv)");
     return f;
 }
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -46,8 +39,8 @@ void exportCurrentList(QWidget* page, const QString& name) {
         if (path.isEmpty())
             return;
         {
-            BusyCursor busy;
-            exportGridToFile(*grid, name, path);
+            ui::ProgressWindow progress(page, QStringLiteral("正在导出当前列表…"));
+            exportGridToFile(*grid, name, path, progress.callback());
         }
         ui::msg::info(page, QStringLiteral("已导出 %1 行到“%2”。").arg(grid->rowCount()).arg(path));
     });
@@ -67,7 +60,7 @@ void exportWholeBook(QWidget* page, ui::AppContext& ctx) {
         }
         qint64 rows = 0;
         {
-            ProgressWindow progress(page, QStringLiteral("正在导出全部账目…"));
+            ui::ProgressWindow progress(page, QStringLiteral("正在导出全部账目…"));
             auto sink = openSink(path);
             rows = exportBook(ctx.db, BookPart::All, {}, *sink, progress.callback());
             progress.setLabel(QStringLiteral("正在保存“%1”…").arg(path));

@@ -10,7 +10,7 @@
 
 namespace exchange {
 
-void exportGrid(ui::DataGrid& grid, const QString& sheetName, TableSink& sink) {
+void exportGrid(ui::DataGrid& grid, const QString& sheetName, TableSink& sink, const Progress& told) {
     ui::QueryModel& model = *grid.model();
     model.fetchAll();
     // The columns in the order the user sees them (they may have been moved), hidden ones left out.
@@ -78,12 +78,15 @@ void exportGrid(ui::DataGrid& grid, const QString& sheetName, TableSink& sink) {
             }
         }
         sink.addRow(cells);
+        if ((row + 1) % 5000 == 0 && told && !told(row + 1, model.rowCount()))
+            throw ExportCancelled();
     }
 }
 
-void exportGridToFile(ui::DataGrid& grid, const QString& sheetName, const QString& path) {
+void exportGridToFile(ui::DataGrid& grid, const QString& sheetName, const QString& path,
+                      const Progress& progress) {
     auto sink = openSink(path);
-    exportGrid(grid, sheetName, *sink);
+    exportGrid(grid, sheetName, *sink, progress);
     sink->finish();
 }
 

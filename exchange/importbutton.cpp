@@ -3,10 +3,10 @@
 #include "billreader.h"
 #include "filechooser.h"
 #include "previewdialog.h"
-#include "progresswindow.h"
 
 #include "ui/appcontext.h"
 #include "ui/guard.h"
+#include "ui/progresswindow.h"
 #include "ui/toolbar.h"
 
 #include <QPushButton>
@@ -20,7 +20,7 @@ void importBill(QWidget* page, ui::AppContext& ctx, const QString& member) {
                                               QStringLiteral("账单文件 (*.csv *.xlsx *.qif *.txt);;所有文件 (*)"));
         if (path.isEmpty())
             return;
-        ProgressWindow progress(page, QStringLiteral("正在读取账单…"));
+        ui::ProgressWindow progress(page, QStringLiteral("正在读取账单…"));
         Bill bill = readBill(path, progress.callback());
         progress.setLabel(QStringLiteral("正在准备导入预览…"));
         preview.emplace(ctx.db, std::move(bill), member, page, progress.callback());

@@ -2,7 +2,6 @@
 
 #include "genericcsv.h"
 #include "previewmodel.h"
-#include "progresswindow.h"
 #include "rulesdialog.h"
 
 #include "store/database.h"
@@ -10,6 +9,7 @@
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
 #include "ui/messages.h"
+#include "ui/progresswindow.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -228,7 +228,7 @@ std::optional<ImportSummary> ImportPreviewDialog::importNow() {
     if (!account_->checkSelected(QStringLiteral("账户")) || !member_->checkSelected(QStringLiteral("家庭成员")))
         return result;
     const bool done = ui::guard(this, [&] {
-        ProgressWindow progress(this, QStringLiteral("正在导入…"));
+        ui::ProgressWindow progress(this, QStringLiteral("正在导入…"));
         result = runImport(db_, plan_, progress.callback());
     });
     if (!done) {

@@ -5,6 +5,7 @@
 
 #include "store/appsettings.h"
 #include "ui/guard.h"
+#include "ui/progresswindow.h"
 
 #include <QDesktopServices>
 #include <QMenu>
@@ -40,7 +41,13 @@ void HelpMenu::popup(QPoint globalPos) {
 
 void HelpMenu::checkForUpdate() {
     const QUrl url(store::appsettings::updateCheckUrl(settings_));
-    switch (checkVersion(url, versionCheckTimeoutMs(settings_))) {
+    VersionCheck found = VersionCheck::Unreachable;
+    {
+        // the window waits for the answer: nothing can close it under the request
+        ui::ProgressWindow progress(window_, QStringLiteral("正在检查新版本…"));
+        found = checkVersion(url, versionCheckTimeoutMs(settings_));
+    }
+    switch (found) {
     case VersionCheck::Newer:
         update::startUpdateProgram(programFolder_);
         window_->close(); // the close-time backup runs as on every close

@@ -15,6 +15,7 @@
 #include "store/startingdb.h"
 #include "ui/accessibility.h"
 #include "ui/appcontext.h"
+#include "ui/errortext.h"
 #include "ui/messages.h"
 #include "ui/pageregistry.h"
 #include "ui/skin.h"
@@ -92,7 +93,20 @@ int runProgram(QApplication& app) {
     if (store::AppDir::isUserDataFolder())
         QDir().mkpath(store::AppDir::path());
     SingleInstance instance(store::AppDir::path());
-    if (!instance.acquire()) {
+    const bool mine = instance.acquire();
+    if (!mine && instance.otherComputer()) {
+        const SingleInstance::Holder other = *instance.otherComputer();
+        if (!ui::msg::yesNo(nullptr,
+                            QStringLiteral("数据文件夹 %1 已由另一台电脑“%2”上的栎栎理财软件打开（自 %3 起），"
+                                           "它可能还在使用这个账本。\n两台电脑同时打开同一个账本会损坏数据。\n"
+                                           "请先关闭那台电脑上的栎栎理财软件。如果确定它已经关闭，可以继续打开。"
+                                           "\n是否仍要打开？")
+                                .arg(QDir::toNativeSeparators(store::AppDir::path()), other.computer,
+                                     other.since.toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+                            QString::fromUtf8(ui::msg::AppTitle)))
+            return 0;
+        instance.takeOver();
+    } else if (!mine) {
         const QString window = instance.activateRunning();
         if (window.isEmpty())
             ui::msg::info(nullptr, QStringLiteral("栎栎理财软件已经打开了数据文件夹 %1，请切换到已打开的窗口。")
@@ -119,9 +133,10 @@ int runProgram(QApplication& app) {
     std::unique_ptr<store::Database> db;
     try {
         db = opening.get();
+        db->adoptByThisThread();
     } catch (const std::exception& e) {
         ui::msg::error(nullptr,
-                       QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(QString::fromUtf8(e.what())));
+                       QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(ui::errorText(QString::fromUtf8(e.what()))));
         return 1;
     }
     // A login writes to the database, so a folder or file that cannot be written ends the program

@@ -14,6 +14,7 @@ namespace store {
 // ---- Statement ----
 
 Statement::Statement(Database& db, const QString& sql) : db_(&db) {
+    Q_ASSERT_X(db.onOwnThread(), "store::Statement", "a connection is used only on the thread that opened it");
     const QByteArray utf8 = sql.toUtf8();
     if (!db.handle())
         db.raise();
@@ -153,7 +154,10 @@ QString Statement::sql() const { return QString::fromUtf8(sqlite3_sql(stmt_)); }
 
 Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::~Database() {
+    sqlite3_close_v2(db_);
+    wipe(key_);
+}
 
 void Database::raise() const {
     if (!db_)
@@ -169,6 +173,7 @@ void Database::close() {
 void Database::reopen(const QString& key) {
     auto fresh = open(path_, key);
     std::swap(db_, fresh->db_);
+    std::swap(key_, fresh->key_);
     sqlite3_close_v2(fresh->db_);
     fresh->db_ = nullptr;
 }
@@ -184,6 +189,8 @@ std::unique_ptr<Database> Database::openKeyed(const QString& path, const QString
     }
     QByteArray k = key.toUtf8();
     const int keyed = sqlite3_key(raw, k.constData(), k.size());
+    db->key_ = k;
+    db->key_.detach(); // its own copy, so that wiping k leaves it
     wipe(k); // SQLCipher keeps its own copy of what it needs
     if (keyed != SQLITE_OK)
         db->raise();
@@ -217,6 +224,14 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
     return db;
 }
 
+std::unique_ptr<Database> Database::openReader() const {
+    QString key = QString::fromUtf8(key_);
+    auto db = openKeyed(path_, key, SQLITE_OPEN_READONLY);
+    wipe(key);
+    db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA busy_timeout = 3000;"));
+    return db;
+}
+
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("文件已存在，不会覆盖：%1").arg(QFileInfo(path).absoluteFilePath()));
@@ -226,6 +241,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
 }
 
 void Database::execScript(const QString& sql) {
+    Q_ASSERT_X(onOwnThread(), "store::Database", "a connection is used only on the thread that opened it");
     if (!db_)
         raise();
     char* err = nullptr;

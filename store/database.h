@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <thread>
 #include <optional>
 
 struct sqlite3;
@@ -80,6 +81,9 @@ public:
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
     // Creates a new, empty encrypted file; refuses when the file already exists.
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
+    // A second connection to the same file, with the same key and settings, for reading only: what
+    // a worker thread uses, since a connection is used only on the thread that opened it.
+    std::unique_ptr<Database> openReader() const;
 
     ~Database();
     Database(const Database&) = delete;
@@ -104,6 +108,10 @@ public:
     bool isReadOnly() const;
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
+    // Debug builds check on every statement that it runs on the thread that opened the connection.
+    bool onOwnThread() const { return std::this_thread::get_id() == thread_; }
+    // Hands a connection opened on a worker thread (to derive the key there) to the calling thread.
+    void adoptByThisThread() { thread_ = std::this_thread::get_id(); }
 
     [[noreturn]] void raise() const; // throws DbError with the engine's last message
 
@@ -113,6 +121,8 @@ private:
 
     sqlite3* db_ = nullptr;
     QString path_;
+    QByteArray key_; // for openReader(); wiped when the connection goes
+    std::thread::id thread_ = std::this_thread::get_id();
 };
 
 // Runs the statements between its creation and commit() as one; rolls back unless committed.

@@ -11,10 +11,14 @@ namespace store {
 
 namespace {
 
-QStringList readLines(const QString& path) {
+// A missing file reads as no lines; one that is there but cannot be read sets `unreadable`.
+QStringList readLines(const QString& path, bool* unreadable = nullptr) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (unreadable)
+            *unreadable = f.exists();
         return {};
+    }
     QString text = QString::fromUtf8(f.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -89,7 +93,13 @@ bool Settings::readBool(const QString& key, bool def, const QString& section) co
 }
 
 void Settings::writeText(const QString& key, const QString& value, const QString& section) {
-    QStringList lines = readLines(path_);
+    bool unreadable = false;
+    QStringList lines = readLines(path_, &unreadable);
+    // Written over, a file we cannot read would lose every other setting in it.
+    if (unreadable)
+        throw SettingsError(QStringLiteral("无法保存设置：设置文件 %1 不能读取，为了不丢失其中的其它设置，这次更改没有保存。"
+                                           "请让当前用户可以读取该文件，然后再试一次。")
+                                .arg(QDir::toNativeSeparators(path_)));
     int sectionStart = -1;
     int insertAt = -1;
     bool written = false;

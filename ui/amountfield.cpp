@@ -106,12 +106,13 @@ void AmountField::setValue(store::Money m) {
     setText(shown.toPlain());
 }
 
-// A refused key gets a hint beside the field.
+// A refused key gets a hint beside the field, to its right: under it, it would lie over the
+// dialog's buttons and take their next click.
 void AmountField::inputRefused() {
     QString why = problemWith(refusedText_, allowNegative_);
     if (why.isEmpty())
         why = QStringLiteral("金额栏最多%1个字符。").arg(maxLength());
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
+    QToolTip::showText(mapToGlobal(QPoint(width() + 4, 0)), why, this);
 }
 
 bool AmountField::acceptsInsert(const QString& inserted) {

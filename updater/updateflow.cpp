@@ -168,23 +168,31 @@ void UpdateFlow::handle(FileRun& file, bool last) {
         return;
     file.handled = true;
     if (file.failed) {
+        failedAny_ = true;
         emit message(FailedText);
         return;
     }
     switch (installSignedFile(takeDownload(file.temp), file.target, setup_.publisherKey)) {
     case InstallResult::Rejected:
+        failedAny_ = true;
         emit message(FailedText);
         break;
     case InstallResult::NotNewer:
         emit message(NotNewerText.arg(file.target.name));
         break;
     case InstallResult::ReplaceFailed:
+        failedAny_ = true;
         emit message(NoReplaceText.arg(file.target.name));
         break;
     case InstallResult::Installed:
+        installedAny_ = true;
+        [[fallthrough]];
     case InstallResult::Unchanged:
-        if (last)
+        // the same files again are no update: say so rather than that one was done
+        if (last && installedAny_)
             emit finalLine(DoneText);
+        else if (last && !failedAny_)
+            emit finalLine(UpToDateText);
         break;
     }
 }

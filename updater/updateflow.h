@@ -88,6 +88,8 @@ private:
     FileRun program_;
     FileRun module_;
     int finishedDownloads_ = 0;
+    bool installedAny_ = false; // a file was replaced: only then is the update done
+    bool failedAny_ = false;
     bool busy_ = false;
 };
 

@@ -22,7 +22,20 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <atomic>
+#include <thread>
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlite3.h>
 
 using namespace exchange;
 
@@ -217,6 +230,80 @@ private slots:
         QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
         // the database is free again: the same connection answers on this thread
         QCOMPARE(f.t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM s_zhichu")), qint64(12003));
+    }
+
+    // The reading thread has a connection of its own: every statement that runs on the caller's
+    // connection runs on the caller's thread, and the rows are all there.
+    void theReaderUsesItsOwnConnection() {
+        Fixture f;
+        struct Seen {
+            std::thread::id caller = std::this_thread::get_id();
+            std::atomic<int> elsewhere{0};
+            std::atomic<int> here{0};
+        } seen;
+        sqlite3_trace_v2(
+            f.t.db().handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* c, void*, void*) {
+                auto* s = static_cast<Seen*>(c);
+                ++(std::this_thread::get_id() == s->caller ? s->here : s->elsewhere);
+                return 0;
+            },
+            &seen);
+        auto sink = openSink(f.file("book.xlsx"));
+        QCOMPARE(exportBook(f.t.db(), BookPart::Entries, {}, *sink), 4);
+        sink->finish();
+        sqlite3_trace_v2(f.t.db().handle(), 0, nullptr, nullptr);
+        QCOMPARE(seen.elsewhere.load(), 0);
+    }
+
+    // While the whole book is exported from a page, clicks on the main window's navigation and
+    // its close button reach nothing: the page stays, the export ends cleanly with its file.
+    void navigationWaitsForTheExport() {
+        Fixture f;
+        f.t.db().execScript(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+            "INSERT INTO s_zhichu (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
+            "SELECT %1, 10000, %2, '批量', %3, '2026-01-01' FROM n").arg(f.lunch).arg(f.dad).arg(f.cash));
+        MsgRecorder msgs;
+        ui::AppContext ctx(f.t.db(), f.t.settings());
+        QMainWindow main;
+        auto* host = new QWidget;
+        auto* layout = new QVBoxLayout(host);
+        auto* nav = new QPushButton(QStringLiteral("我的主页"));
+        layout->addWidget(nav);
+        QPointer<QWidget> page = new bookkeeping::TF_zhichu(ctx, nullptr);
+        layout->addWidget(page);
+        main.setCentralWidget(host);
+        int navigated = 0;
+        QObject::connect(nav, &QPushButton::clicked, &main, [&] {
+            ++navigated;
+            delete page;
+        });
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        addExportButton(page, ctx, QStringLiteral("支出"));
+        const QString path = f.file("book.xlsx");
+        setFileAnswer([&](const QString&) { return path; });
+        QTimer poke;
+        poke.setInterval(0);
+        int pokes = 0;
+        QObject::connect(&poke, &QTimer::timeout, [&] {
+            ++pokes;
+            QTest::mouseClick(nav, Qt::LeftButton);
+            main.windowHandle()->close();
+        });
+        poke.start();
+        page->findChild<QAction*>(QStringLiteral("exportBookAction"))->trigger();
+        poke.stop();
+        setFileAnswer({});
+        QVERIFY(pokes > 0);
+        QCOMPARE(navigated, 0);
+        QVERIFY(page);
+        QVERIFY(main.isVisible());
+        QVERIFY2(msgs.last().startsWith(QStringLiteral("已导出全部账目")), qPrintable(msgs.last()));
+        QVERIFY(QFileInfo(path).size() > 0);
+        QTest::mouseClick(nav, Qt::LeftButton); // afterwards the navigation works again
+        QCOMPARE(navigated, 1);
     }
 
     void unwritableFileGivesAMessage() {

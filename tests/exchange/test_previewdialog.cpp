@@ -60,6 +60,14 @@ struct Fixture {
     qint64 mum = t.addMember(QStringLiteral("妈妈"));
 };
 
+// The progress window of a long step: a window of its own, never a child of the page.
+QProgressDialog* progressWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("progressWindow"))
+            return qobject_cast<QProgressDialog*>(w);
+    return nullptr;
+}
+
 } // namespace
 
 class TestPreviewDialog : public QObject {
@@ -244,7 +252,7 @@ private slots:
         QTimer watcher;
         watcher.setInterval(0);
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* progress = page.findChild<QProgressDialog*>(QStringLiteral("progressWindow"));
+            auto* progress = progressWindow();
             if (progress && progress->labelText() == step && !progress->wasCanceled())
                 progress->cancel();
             if (auto* d = qobject_cast<ImportPreviewDialog*>(QApplication::activeModalWidget())) {
@@ -259,7 +267,7 @@ private slots:
 
         QVERIFY(!previewOpened);
         QCOMPARE(f.msgs.last(), QStringLiteral("导入已取消，数据库没有任何改动。"));
-        QVERIFY(!page.findChild<QProgressDialog*>(QStringLiteral("progressWindow")));
+        QVERIFY(!progressWindow());
         QCOMPARE(fileBytes(), before);
         f.t.db().execScript(QStringLiteral("BEGIN; ROLLBACK;")); // no transaction was left open
     }

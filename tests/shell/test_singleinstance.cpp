@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -85,6 +86,68 @@ private slots:
         QTemporaryDir dir;
         SingleInstance start(dir.filePath(QStringLiteral("missing")));
         QVERIFY(start.acquire());
+    }
+
+    // Whatever a crash or a power cut left at the lock's name, the start goes on, and holds the
+    // folder against a second start; a link is never followed.
+    void leftoverLockNeverBlocks_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("half written") << QByteArray("1234") << false;
+        QTest::newRow("junk") << QByteArray("\x00\xff垃圾\n\n") << false;
+        QTest::newRow("live process of this computer, no lock") << QByteArray::number(QCoreApplication::applicationPid()) + "\n栎栎理财软件\n" + QSysInfo::machineHostName().toUtf8() + "\n" << false;
+        QTest::newRow("link") << QByteArray("不能改") << true;
+    }
+    void leftoverLockNeverBlocks() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
+        QFile file(link ? target : lockIn(dir));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        if (link)
+            QVERIFY(QFile::link(target, lockIn(dir)));
+        {
+            SingleInstance start(dir.path());
+            QVERIFY(start.acquire());
+            QVERIFY(!start.otherComputer());
+            QVERIFY(!QFileInfo(lockIn(dir)).isSymLink());
+            SingleInstance second(dir.path());
+            QVERIFY(!second.acquire());
+            QVERIFY(!second.otherComputer());
+        }
+        if (link) {
+            QFile kept(target);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), content);
+        }
+    }
+
+    // A lock written on another computer (a shared or removable folder) may be live there: the
+    // start is held with the computer's name and the time; after the user's yes it goes on and
+    // holds the folder.
+    void lockOfAnotherComputerAsksFirst() {
+        QTemporaryDir dir;
+        QFile lock(lockIn(dir));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\n栎栎理财软件\n客厅的电脑\n");
+        lock.close();
+        const QDateTime written = QFileInfo(lockIn(dir)).lastModified();
+        SingleInstance start(dir.path());
+        QVERIFY(!start.acquire());
+        QVERIFY(start.otherComputer());
+        QCOMPARE(start.otherComputer()->computer, QStringLiteral("客厅的电脑"));
+        QCOMPARE(start.otherComputer()->since.toSecsSinceEpoch(), written.toSecsSinceEpoch());
+        start.takeOver();
+        QVERIFY(!start.otherComputer());
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QVERIFY(lock.readAll().contains(QSysInfo::machineHostName().toUtf8()));
+        SingleInstance second(dir.path());
+        QVERIFY(!second.acquire());
+        QVERIFY(!second.otherComputer());
     }
 };
 

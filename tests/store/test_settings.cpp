@@ -10,6 +10,16 @@
 using store::Settings;
 
 namespace {
+// The text of the refusal of a write of z_3; empty when the write went through.
+QString refusal(store::Settings& s) {
+    try {
+        s.writeInt(QStringLiteral("z_3"), 1);
+    } catch (const store::SettingsError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
 void writeFile(const QString& path, const QByteArray& text) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -86,14 +96,37 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("no/such/folder/sys_set.ini"));
         Settings s(path);
-        try {
-            s.writeInt(QStringLiteral("z_3"), 1);
-            QFAIL("write should fail");
-        } catch (const store::SettingsError& e) {
-            const QString text = QString::fromUtf8(e.what());
-            QVERIFY2(text.startsWith(QStringLiteral("无法保存设置")), qPrintable(text));
-            QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
-        }
+        const QString text = refusal(s);
+        QVERIFY2(text.startsWith(QStringLiteral("无法保存设置")), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+    }
+
+    // A settings file that is there but cannot be read is never written over: the change is
+    // refused with the file's name and the keys in it stay.
+    void unreadableFileIsNotWrittenOver() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sys_set.ini"));
+        writeFile(path, "[Main_set]\r\nz_3=3\r\n[Program]\r\nHelpUrl=x\r\n");
+        QFile::setPermissions(path, {});
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("this user reads a file of mode 0 (root)");
+        Settings s(path);
+        QVERIFY_THROWS_EXCEPTION(store::SettingsError, s.writeInt(QStringLiteral("z_3"), 1));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readFile(path), QStringLiteral("[Main_set]\r\nz_3=3\r\n[Program]\r\nHelpUrl=x\r\n"));
+    }
+
+    // Where the file cannot even be opened (here: a folder has its name), the same.
+    void settingsNameTakenByAFolderIsNotReplaced() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sys_set.ini"));
+        QVERIFY(QDir().mkdir(path));
+        Settings s(path);
+        const QString text = refusal(s);
+        QVERIFY2(text.contains(QStringLiteral("不能读取")), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+        QVERIFY(QFileInfo(path).isDir());
     }
 
     // A link planted at sys_set.ini is replaced by the written file, never written through.

@@ -134,6 +134,12 @@ private slots:
         page.show();
         page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&page));
+        // a result for earlier input, which the refused input must not leave standing
+        type(&page, "loanAmount", QStringLiteral("1000"));
+        type(&page, "loanRate", QStringLiteral("4.9"));
+        type(&page, "loanTerm", QStringLiteral("1"));
+        QVERIFY(page.calculate());
+        QVERIFY(find(&page, "loanExport")->isEnabled());
         type(&page, "loanAmount", amount);
         type(&page, "loanRate", rate);
         type(&page, "loanTerm", term);
@@ -147,6 +153,8 @@ private slots:
         QVERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->objectName(), field);
         QCOMPARE(find<QTableWidget>(&page, "loanSchedule")->rowCount(), 0);
+        QCOMPARE(find<QLabel>(&page, "toolSummary")->text(), QString());
+        QVERIFY(!find(&page, "loanExport")->isEnabled());
     }
 
     void depositRolledOver() {

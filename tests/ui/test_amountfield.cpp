@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPushButton>
 #include <QTest>
 
 using store::Money;
@@ -15,6 +16,13 @@ using ui::AmountField;
 class TestAmountField : public QObject {
     Q_OBJECT
 
+    static QWidget* tooltip() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel"))
+                return w;
+        return nullptr;
+    }
+
     static QString paste(AmountField& f, const QString& clip) {
         QApplication::clipboard()->setText(clip);
         f.selectAll();
@@ -23,6 +31,27 @@ class TestAmountField : public QObject {
     }
 
 private slots:
+    // The hint of a refused key lies beside the field, never over what is under it (a dialog's
+    // buttons), where it would take the next click.
+    void refusedKeyHintLeavesWhatIsUnderTheFieldFree() {
+        QWidget dialog;
+        auto* field = new AmountField(&dialog);
+        auto* button = new QPushButton(QStringLiteral("保存并继续添加"), &dialog);
+        field->setGeometry(10, 10, 200, 24);
+        button->setGeometry(10, 36, 200, 28);
+        dialog.resize(480, 120);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("99999999999"));
+        QWidget* hint = nullptr;
+        QTRY_VERIFY((hint = tooltip()) && hint->isVisible());
+        const QRect under(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QVERIFY2(!hint->geometry().intersects(under), qPrintable(QStringLiteral("%1,%2").arg(hint->x()).arg(hint->y())));
+    }
+
     void pastedAmounts_data() {
         QTest::addColumn<QString>("clip");
         QTest::addColumn<bool>("negativeAllowed");

@@ -66,7 +66,7 @@ LoanPage::LoanPage(QWidget* parent) : ToolForm(QStringLiteral("贷款信息"), p
 
     auto* calc = addButton(QStringLiteral("计算"), "loanCalculate", true);
     export_ = addButton(QStringLiteral("导出CSV"), "loanExport");
-    export_->setEnabled(false);
+    needsResult(export_);
     setRule(QStringLiteral("每期利息 = 剩余本金 × 年利率 ÷ 12，按分四舍五入；等额本息的月供按分四舍五入，"
                            "最后一期结清剩余本金，因此与其他各期可能相差几分钱。"));
     table_ = addTable("loanSchedule", {QStringLiteral("期数"), QStringLiteral("月供"), QStringLiteral("本金"),

@@ -70,9 +70,19 @@ void setLine(QLabel* line, const QString& text) {
 }
 } // namespace
 
+void ToolForm::needsResult(QPushButton* button) {
+    resultButtons_ << button;
+    button->setEnabled(false);
+}
+
 void ToolForm::showError(const QString& text, QWidget* field) {
     setLine(message_, text);
     setLine(note_, QString());
+    summary_->clear();
+    for (QTableWidget* t : findChildren<QTableWidget*>())
+        t->setRowCount(0);
+    for (QPushButton* b : std::as_const(resultButtons_))
+        b->setEnabled(false);
     if (field)
         field->setFocus();
 }

@@ -22,8 +22,9 @@ class ToolForm : public QWidget {
 public:
     ToolForm(const QString& inputsTitle, QWidget* parent);
 
-    // Shows a problem with the input under the buttons and puts the focus into the field; the
-    // explanation of the last result goes.
+    // Shows a problem with the input under the buttons and puts the focus into the field. The
+    // previous result goes (summary, tables, buttons that act on it, its explanation): it answered
+    // other input.
     void showError(const QString& text, QWidget* field = nullptr);
     // Shows an explanation of the result (or nothing) on its own line; the error line goes.
     void showNote(const QString& text);
@@ -46,6 +47,8 @@ protected:
     QVBoxLayout* resultsLayout() const { return results_; }
     // The small print under the inputs: how the tool rounds.
     void setRule(const QString& text);
+    // A button that acts on the result (an export): disabled while there is none.
+    void needsResult(QPushButton* button);
 
 private:
     QFormLayout* form_;
@@ -55,6 +58,7 @@ private:
     QLabel* rule_;
     QLabel* summary_;
     QVBoxLayout* results_;
+    QList<QPushButton*> resultButtons_;
 };
 
 } // namespace tools
