@@ -148,7 +148,7 @@ void Tf_sysset::restoreFromBackup() {
                            QStringLiteral("系统提示")))
         return;
     try {
-        restoreDatabase(ctx().db, file, store::appsettings::databasePassword(ctx().settings));
+        restoreDatabase(ctx().db, file, store::appsettings::databasePassword(ctx().settings).text());
     } catch (const backups::BackupError& e) {
         ui::msg::error(this, e.message());
         return;

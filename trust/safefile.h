@@ -57,8 +57,28 @@ bool createFresh(QFile& file, const QString& path);
 // Pushes what was written to `file` down to the disk.
 bool sync(QFile& file);
 
-// Renames from over to, replacing a file (or link) at `to` in one step. Returns an empty text on
-// success, else the system's reason.
+// Renames from over to, replacing a file (or link) at `to` in one step, and syncs the folder so
+// that the rename itself survives a power cut. Returns an empty text on success, else the
+// system's reason.
 QString renameOver(const QString& from, const QString& to);
+
+// What is at `path` when it is there but is no regular file ("一个命名管道（FIFO）", "一个文件夹",
+// "一个设备", ...), else an empty text. Links are followed: what they lead to counts.
+QString nonRegularKind(const QString& path);
+
+// The Chinese sentence that refuses `path` because it is `kind` (from nonRegularKind).
+QString notRegularMessage(const QString& path, const QString& kind);
+
+// Opens an existing file for reading without ever blocking: a FIFO, device, folder or socket at
+// that name is refused at once (opened non-blocking, then checked on the open descriptor, so that
+// what is checked is what is read). Returns an empty text when `file` is open, else the Chinese
+// reason (notRegularMessage, or the system's error for a missing or unreadable file).
+QString openRegular(QFile& file, const QString& path);
+
+// The whole of a regular file, or nullopt (missing, unreadable, not a regular file).
+std::optional<QByteArray> readRegular(const QString& path);
+
+// Creates the folder (and its parents) when missing; a folder it creates is its owner's only.
+bool makePrivateFolder(const QString& path);
 
 } // namespace trust::files

@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(page.ended, 1);
         QVERIFY(ctx.skipCloseTimeBackup);
 
-        auto reopened = store::Database::open(t.path(), store::appsettings::databasePassword(t.settings()));
+        auto reopened = store::Database::open(t.path(), store::appsettings::databasePassword(t.settings()).text());
         QCOMPARE(sum(*reopened), backedUp);
         QCOMPARE(reopened->scalarInt(QStringLiteral("SELECT count(*) FROM s_fl_z WHERE f_name = '零食'")), 1);
         QCOMPARE(reopened->scalarInt(QStringLiteral("SELECT count(*) FROM s_zhichu WHERE s_other = '一分钱'")), 1);

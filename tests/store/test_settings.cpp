@@ -32,7 +32,7 @@ private slots:
         QCOMPARE(s.readInt(QStringLiteral("z_2"), 0), 0);
         QCOMPARE(s.readText(QStringLiteral("z_4"), QStringLiteral("D:\\栎栎备份\\")), QStringLiteral("D:\\栎栎备份\\"));
         QCOMPARE(s.readBool(QStringLiteral("z_5"), false), false);
-        QCOMPARE(store::appsettings::databasePassword(s), QStringLiteral("wobtan"));
+        QCOMPARE(store::appsettings::databasePassword(s).text(), QStringLiteral("wobtan"));
         QVERIFY(!QFile::exists(s.path())); // reading creates nothing
     }
 
@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(r.readInt(QStringLiteral("z_3"), 0), 6);
         QCOMPARE(r.readText(QStringLiteral("z_4"), QString()), QStringLiteral("/home/家/栎栎备份"));
         QCOMPARE(r.readBool(QStringLiteral("z_5"), false), true);
-        QCOMPARE(store::appsettings::databasePassword(r), QStringLiteral("秘密 key"));
+        QCOMPARE(store::appsettings::databasePassword(r).text(), QStringLiteral("秘密 key"));
         QCOMPARE(readFile(path).count(QStringLiteral("z_3"), Qt::CaseInsensitive), 1);
         QVERIFY(readFile(path).contains(QStringLiteral("z_5=1")));
     }
