@@ -132,6 +132,92 @@ bool NewFile::commit() {
     return true;
 }
 
+QString NewFile::keep() {
+    const QString path = tempPath();
+    if (temp_) {
+        temp_->close();
+        temp_.reset();
+    }
+    return path;
+}
+
+namespace {
+
+// A journal line: "temporary name<TAB>target name", both plain names in the journal's folder.
+bool plainName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+struct Rename {
+    QString from, to;
+};
+
+std::optional<QList<Rename>> readJournal(const QString& journal) {
+    const auto text = readRegular(journal);
+    if (!text)
+        return std::nullopt;
+    const QDir folder = QFileInfo(journal).absoluteDir();
+    QList<Rename> renames;
+    for (const QString& line : QString::fromUtf8(*text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList names = line.split(QLatin1Char('\t'));
+        if (names.size() != 2 || !plainName(names[0]) || !plainName(names[1]) ||
+            !names[0].startsWith(names[1] + QLatin1Char('.')) || !names[0].endsWith(QLatin1String(".tmp")))
+            return QList<Rename>{}; // not ours: nothing in it is acted on
+        renames.append({folder.filePath(names[0]), folder.filePath(names[1])});
+    }
+    return renames;
+}
+
+} // namespace
+
+QString completePending(const QString& journal) {
+    const auto renames = readJournal(journal);
+    if (!renames)
+        return {};
+    for (const Rename& r : *renames) {
+        if (!QFileInfo::exists(r.from))
+            continue; // renamed before the stop
+        if (const QString failed = renameOver(r.from, r.to); !failed.isEmpty())
+            return failed;
+    }
+    QFile::remove(journal);
+    return {};
+}
+
+QString replaceTogether(const QList<Replacement>& files, const QString& journal) {
+    if (files.isEmpty())
+        return {};
+    completePending(journal);
+    std::vector<std::unique_ptr<NewFile>> written;
+    QStringList lines;
+    for (const Replacement& f : files) {
+        auto n = std::make_unique<NewFile>(f.target);
+        n->setPermissions(f.permissions);
+        if (!n->open())
+            return n->errorString();
+        if (n->file().write(f.data) != f.data.size())
+            return n->file().errorString();
+        if (!n->finish())
+            return n->errorString();
+        lines << QFileInfo(n->tempPath()).fileName() + QLatin1Char('\t') + QFileInfo(f.target).fileName();
+        written.push_back(std::move(n));
+    }
+    if (const QString failed = replaceWith(journal, lines.join(QLatin1Char('\n')).toUtf8()); !failed.isEmpty())
+        return failed;
+    // From here on the journal owns the temporary files.
+    QStringList temps;
+    for (auto& n : written)
+        temps << n->keep();
+    if (const QString failed = renameOver(temps.first(), files.first().target); !failed.isEmpty()) {
+        for (const QString& t : temps)
+            QFile::remove(t);
+        QFile::remove(journal);
+        return failed;
+    }
+    return completePending(journal);
+}
+
 QString replaceWith(const QString& target, const QByteArray& data,
                     std::optional<QFileDevice::Permissions> permissions) {
     NewFile f(target);

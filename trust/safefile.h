@@ -34,6 +34,9 @@ public:
     // finish(), then renames over the target. false when any step fails; the target is then as it
     // was.
     bool commit();
+    // After finish(): the temporary file stays on disk (a journal names it) and is no longer
+    // removed by this object. Returns its path.
+    QString keep();
     QString errorString() const { return error_; }
 
 private:
@@ -47,6 +50,28 @@ private:
 // NewFile in one call. Returns an empty text on success, else what went wrong.
 QString replaceWith(const QString& target, const QByteArray& data,
                     std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// One file of a replaceTogether().
+struct Replacement {
+    QString target;
+    QByteArray data;
+    QFileDevice::Permissions permissions;
+};
+
+// Replaces files of one folder (a file and its signature) as one step: every new file is written
+// and synced beside its target first, then a journal naming the renames, then the renames; after a
+// crash or power cut between them, completePending() on the next start carries the renames out.
+// When the first rename fails nothing has changed. Returns an empty text on success.
+QString replaceTogether(const QList<Replacement>& files, const QString& journal);
+
+// The journal of a replaceTogether() whose first file is `target`.
+inline QString journalOf(const QString& target) {
+    return target + QStringLiteral(".install");
+}
+
+// Finishes the renames a journal names, if there is one, and removes it. Returns an empty text
+// when there was nothing to do or all renames are done.
+QString completePending(const QString& journal);
 
 // Opens `path` for writing as a new file: whatever is at that name (a stale file, a planted link)
 // is removed first, the link itself and never what it points to, and the file is then created
