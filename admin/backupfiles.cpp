@@ -34,9 +34,9 @@ QString filePath(const QString& folder, const QDateTime& moment) {
 }
 
 void copyFile(const QString& sourcePath, QFile& out, const QString& cannotOpen, const CopyProgress& progress) {
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        throw BackupError(QStringLiteral("%1：%2").arg(cannotOpen, source.errorString()));
+    QFile source;
+    if (const QString problem = trust::files::openRegular(source, sourcePath); !problem.isEmpty())
+        throw BackupError(QStringLiteral("%1：%2").arg(cannotOpen, problem));
     qint64 copied = 0;
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {

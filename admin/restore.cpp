@@ -43,6 +43,8 @@ QString keepOldFile(const QString& target) {
 
 void restoreDatabase(store::Database& current, const QString& chosen, const QString& key, const backups::RunCopy& run) {
     const QString target = current.path();
+    if (const QString kind = trust::files::nonRegularKind(chosen); !kind.isEmpty())
+        throw BackupError(trust::files::notRegularMessage(chosen, kind));
     if (!QFileInfo(chosen).isFile())
         throw BackupError(QStringLiteral("找不到所选的备份文件。"));
 

@@ -4,6 +4,8 @@
 #include "restore.h"
 
 #include "store/appsettings.h"
+#include "store/database.h"
+#include "store/privatefiles.h"
 #include "store/settings.h"
 #include "ui/guard.h"
 #include "ui/progresswindow.h"
@@ -12,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,7 +41,8 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& 
 
 Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
     : Page(ctx, parent), startPages_(new QButtonGroup(this)), folder_(new QLineEdit(this)),
-      autoBackup_(new QCheckBox(QStringLiteral("每次关闭软件时自动备份数据库到默认路径，并删除10天前的备份！"), this)) {
+      autoBackup_(new QCheckBox(QStringLiteral("每次关闭软件时自动备份数据库到默认路径，并删除10天前的备份！"), this)),
+      privacy_(new QWidget(this)), privacyText_(new QLabel(privacy_)) {
     setObjectName(QStringLiteral("Tf_sysset"));
 
     auto* group = new QGroupBox(QStringLiteral("1、软件初始界面设置"), this);
@@ -93,6 +97,18 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
     layout->setSpacing(14);
     layout->addWidget(group);
     layout->addWidget(backupBox);
+
+    privacyText_->setObjectName(QStringLiteral("privacyText"));
+    privacyText_->setWordWrap(true);
+    privacyText_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    auto* privateButton = makeButton(privacy_, QStringLiteral("设为仅自己可读"), QStringLiteral("makePrivate"));
+    privateButton->setMinimumWidth(130);
+    auto* privacyRow = new QHBoxLayout(privacy_);
+    privacyRow->setContentsMargins(0, 0, 0, 0);
+    privacyRow->addWidget(privacyText_, 1);
+    privacyRow->addWidget(privateButton);
+    privacy_->hide();
+    layout->addWidget(privacy_);
     layout->addStretch(1);
 
     connect(startPages_, &QButtonGroup::idClicked, this,
@@ -101,6 +117,26 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
     connect(autoBackup_, &QCheckBox::clicked, this, [this] { ui::guard(this, [&] { autoBackupToggled(); }); });
     connect(backup, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { backUpNow(); }); });
     connect(restore, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { restoreFromBackup(); }); });
+    connect(privateButton, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { this->makePrivate(); }); });
+}
+
+void Tf_sysset::showPrivacy() {
+    const QStringList open = store::filesOthersCanRead(ctx().db.path());
+    privacy_->setVisible(!open.isEmpty());
+    if (open.isEmpty())
+        return;
+    QStringList names;
+    for (const QString& f : open)
+        names << QDir::toNativeSeparators(f);
+    privacyText_->setText(QStringLiteral("这台电脑上的其他用户可以读取您的账本：%1").arg(names.join(QStringLiteral("、"))));
+    privacyText_->setAccessibleName(privacyText_->text());
+}
+
+void Tf_sysset::makePrivate() {
+    const QStringList failed = store::makeFilesPrivate(ctx().db.path());
+    showPrivacy();
+    if (!failed.isEmpty())
+        ui::msg::error(this, QStringLiteral("无法更改以下文件的权限：%1").arg(failed.join(QStringLiteral("、"))));
 }
 
 void Tf_sysset::pageShown() {
@@ -112,6 +148,7 @@ void Tf_sysset::pageShown() {
     startPages_->setExclusive(true);
     folder_->setText(backups::folderSetting(s));
     autoBackup_->setChecked(s.readBool(QLatin1String(store::mainset::AutoBackup), false));
+    showPrivacy();
 }
 
 void Tf_sysset::startPageChosen(int index) {
@@ -153,7 +190,7 @@ void Tf_sysset::restoreFromBackup() {
         return;
     try {
         ui::ProgressWindow progress(this, QStringLiteral("正在还原数据库…"));
-        restoreDatabase(ctx().db, file, store::appsettings::databasePassword(ctx().settings),
+        restoreDatabase(ctx().db, file, store::appsettings::databasePassword(ctx().settings).text(),
                         [&](const std::function<void(const backups::CopyProgress&)>& copy) { progress.runAside(copy); });
     } catch (const backups::BackupError& e) {
         ui::msg::error(this, e.message());

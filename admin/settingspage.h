@@ -4,6 +4,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -31,10 +32,14 @@ private:
     void autoBackupToggled();
     void backUpNow();
     void restoreFromBackup();
+    void showPrivacy();
+    void makePrivate();
 
     QButtonGroup* startPages_;
     QLineEdit* folder_;
     QCheckBox* autoBackup_;
+    QWidget* privacy_;      // shown while other users can read the data folder or the book
+    QLabel* privacyText_;
 };
 
 } // namespace admin

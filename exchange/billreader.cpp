@@ -1,5 +1,7 @@
 #include "billreader.h"
 
+#include "trust/safefile.h"
+
 #include "csvreader.h"
 #include "genericcsv.h"
 #include "paymentbill.h"
@@ -65,9 +67,9 @@ Bill readBillData(QByteArray data, const Progress& progress) {
 }
 
 Bill readBill(const QString& path, const Progress& progress) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ImportError(QStringLiteral("无法打开文件“%1”：%2").arg(path, f.errorString()));
+    QFile f;
+    if (const QString problem = trust::files::openRegular(f, path); !problem.isEmpty())
+        throw ImportError(problem);
     return readBillData(f.readAll(), progress);
 }
 

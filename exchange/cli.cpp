@@ -15,7 +15,7 @@ std::unique_ptr<store::Database> openDatabase(const QString& path) {
     if (!QFileInfo::exists(path))
         throw store::DbError(QStringLiteral("数据库文件“%1”不存在 / no such database file").arg(path));
     const store::Settings settings(QFileInfo(path).absoluteDir().filePath(QLatin1String(store::SettingsFileName)));
-    return store::Database::open(path, store::appsettings::databasePassword(settings));
+    return store::Database::open(path, store::appsettings::databasePassword(settings).text());
 }
 
 QCommandLineOption databaseOption() {

@@ -20,8 +20,20 @@ int versionCheckTimeoutMs(const store::Settings& settings) {
     return ms > 0 ? ms : DefaultVersionCheckTimeoutMs;
 }
 
-HelpMenu::HelpMenu(store::Settings& settings, QString programFolder, QWidget* window)
-    : QObject(window), settings_(settings), programFolder_(std::move(programFolder)), window_(window),
+void openWebAddress(QWidget* parent, const QString& address) {
+    const QUrl url(address.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+        ui::msg::error(parent, QStringLiteral("设置文件中的网址“%1”不是 http 或 https 网址，为了安全没有打开它。"
+                                              "请在设置文件中改成正确的网址。")
+                                   .arg(address));
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+HelpMenu::HelpMenu(store::Settings& settings, ProgramFiles code, QWidget* window)
+    : QObject(window), settings_(settings), code_(std::move(code)), window_(window),
       menu_(new QMenu(window)) {
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
     auto add = [this](const char* caption, void (HelpMenu::*handler)()) {
@@ -49,7 +61,10 @@ void HelpMenu::checkForUpdate() {
     }
     switch (found) {
     case VersionCheck::Newer:
-        update::startUpdateProgram(programFolder_);
+        if (const QString problem = update::startUpdateProgram(code_); !problem.isEmpty()) {
+            ui::msg::error(window_, problem);
+            break;
+        }
         window_->close(); // the close-time backup runs as on every close
         break;
     case VersionCheck::Latest:
@@ -62,11 +77,11 @@ void HelpMenu::checkForUpdate() {
 }
 
 void HelpMenu::openHelp() {
-    QDesktopServices::openUrl(QUrl(store::appsettings::helpUrl(settings_)));
+    openWebAddress(window_, store::appsettings::helpUrl(settings_));
 }
 
 void HelpMenu::openWebSite() {
-    QDesktopServices::openUrl(QUrl(store::appsettings::webSiteUrl(settings_)));
+    openWebAddress(window_, store::appsettings::webSiteUrl(settings_));
 }
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programfiles.h"
+
 #include <QObject>
 #include <QPoint>
 
@@ -17,7 +19,7 @@ namespace shell {
 class HelpMenu : public QObject {
     Q_OBJECT
 public:
-    HelpMenu(store::Settings& settings, QString programFolder, QWidget* window);
+    HelpMenu(store::Settings& settings, ProgramFiles code, QWidget* window);
 
     QMenu* menu() const { return menu_; }
     void popup(QPoint globalPos);
@@ -28,10 +30,15 @@ public:
 
 private:
     store::Settings& settings_;
-    QString programFolder_;
+    ProgramFiles code_;
     QWidget* window_;
     QMenu* menu_;
 };
+
+// Opens a web address from the settings file in the desktop's browser. Only http and https are
+// opened: any other scheme (file:, a desktop entry, a custom handler) is refused with a message
+// that shows the address.
+void openWebAddress(QWidget* parent, const QString& address);
 
 // How long the version check waits for the server: [Program] UpdateCheckTimeout in milliseconds.
 int versionCheckTimeoutMs(const store::Settings& settings);

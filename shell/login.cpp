@@ -143,6 +143,8 @@ struct TF_login::Check {
     bool matched = false;
     QString upgradedHash;
     QString failure;
+    // Whichever way the check ends (the window closed during it included), the last holder wipes.
+    ~Check() { store::wipe(typed); }
 };
 
 void TF_login::tryLogin() {

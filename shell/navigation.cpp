@@ -180,7 +180,10 @@ void TForm1::autoUpdateStart() {
         return;
     // remembered first: a refused write leaves the program running (the guard says why)
     store::appsettings::setLastAutoUpdateStart(ctx_.settings, today);
-    update::startUpdateProgram(code_.folder);
+    if (const QString problem = update::startUpdateProgram(code_); !problem.isEmpty()) {
+        ui::msg::error(this, problem);
+        return;
+    }
     ctx_.skipCloseTimeBackup = true;
     hide();
     update::endProgram();

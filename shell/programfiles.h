@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace shell {
 
@@ -12,11 +15,19 @@ namespace shell {
 struct ProgramFiles {
     QString folder;          // default: QCoreApplication::applicationDirPath()
     QByteArray publisherKey; // default: the compiled-in key
+    // Tests only: runs after a file was checked and before it is loaded or started, so that a test
+    // can swap the file in between.
+    std::function<void()> afterCheck = {};
 
     static ProgramFiles installed();
 
     QString toolsModule() const;   // folder/other.dll
     QString updateProgram() const; // folder/update (update.exe on Windows)
+
+    // Opens `path` once into `file`, reads it through that descriptor and checks those bytes
+    // against path.sig, signed with the publisher key under the file's own name. The bytes when
+    // they verify (file stays open, so that what runs is what was read), else nullopt.
+    std::optional<QByteArray> readChecked(QFile& file, const QString& path) const;
 };
 
 } // namespace shell

@@ -19,6 +19,7 @@
 #include "ui/messages.h"
 #include "ui/pageregistry.h"
 #include "ui/skin.h"
+#include "trust/safefile.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -35,15 +36,15 @@ namespace shell {
 
 namespace {
 // An installed program's first start in the user's data folder: the folder and a starting database.
-void prepareUserDataFolder(const store::Settings& settings) {
+void prepareUserDataFolder(const QString& key) {
     if (!store::AppDir::isUserDataFolder())
         return;
     const QString db = store::AppDir::file(QLatin1String(store::DatabaseFileName));
-    if (QFileInfo::exists(db))
+    if (QFileInfo::exists(db) || QFileInfo(db).isSymLink())
         return;
-    if (!QDir().mkpath(store::AppDir::path()))
+    if (!trust::files::makePrivateFolder(store::AppDir::path()))
         throw std::runtime_error(QStringLiteral("无法创建数据文件夹 %1。").arg(store::AppDir::path()).toStdString());
-    store::createStartingDatabase(db, store::appsettings::databasePassword(settings));
+    store::createStartingDatabase(db, key);
 }
 } // namespace
 
@@ -90,8 +91,15 @@ int runProgram(QApplication& app) {
         store::AppDir::setPath(args.value(dirOption));
 
     store::Settings settings(store::AppDir::file(QLatin1String(store::SettingsFileName)));
+    // A FIFO or folder in place of the settings file would otherwise read as "no settings" and be
+    // replaced on the first change; the user learns what is there instead.
+    if (const QString kind = trust::files::nonRegularKind(settings.path()); !kind.isEmpty()) {
+        ui::msg::error(nullptr, QStringLiteral("无法读取设置文件，程序将退出。\n%1")
+                                    .arg(trust::files::notRegularMessage(settings.path(), kind)));
+        return 1;
+    }
     if (store::AppDir::isUserDataFolder())
-        QDir().mkpath(store::AppDir::path());
+        trust::files::makePrivateFolder(store::AppDir::path());
     SingleInstance instance(store::AppDir::path());
     const bool mine = instance.acquire();
     if (!mine && instance.otherComputer()) {
@@ -120,13 +128,10 @@ int runProgram(QApplication& app) {
     // Opening derives the key, a few dozen milliseconds of one processor: it runs on a second
     // thread while this one builds the login window.
     std::future<std::unique_ptr<store::Database>> opening =
-        std::async(std::launch::async, [&settings, key = store::appsettings::databasePassword(settings)]() mutable {
-            struct Wipe {
-                QString& key;
-                ~Wipe() { store::wipe(key); }
-            } wipe{key};
-            prepareUserDataFolder(settings);
-            return store::Database::open(store::AppDir::file(QLatin1String(store::DatabaseFileName)), key);
+        std::async(std::launch::async, [held = store::appsettings::databasePassword(settings)]() mutable {
+            const store::SecretText key = std::move(held); // wiped when the opening ends
+            prepareUserDataFolder(key.text());
+            return store::Database::open(store::AppDir::file(QLatin1String(store::DatabaseFileName)), key.text());
         });
     KeychainPasswordStore passwords;
     auto login = std::make_unique<TF_login>(passwords);

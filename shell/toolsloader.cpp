@@ -2,21 +2,46 @@
 
 #include "store/appdir.h"
 #include "store/database.h"
-#include "trust/signature.h"
+#include "trust/safefile.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace shell {
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+#ifdef Q_OS_LINUX
+// The checked bytes in a sealed file in memory: what the loader maps is what was verified, whatever
+// happens to other.dll on disk meanwhile. -1 when the system cannot make one.
+int sealedCopy(const QByteArray& bytes) {
+    const int fd = ::memfd_create("other.dll", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0)
+        return -1;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        done += n;
+    }
+    if (::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
+#endif
 
 } // namespace
 
@@ -40,13 +65,31 @@ QString ToolsLoader::load() {
     const QString path = code_.toolsModule();
     if (!QFileInfo::exists(path))
         return QStringLiteral("找不到工具模块 other.dll，请重新安装或在线升级后再使用“工具大全”。");
-    const auto manifest =
-        trust::sig::verifyDetached(readAll(path), readAll(path + QStringLiteral(".sig")), code_.publisherKey);
-    if (!manifest || manifest->name != QLatin1String(store::ToolsModuleFileName))
+    trust::files::completePending(trust::files::journalOf(path)); // an update a power cut broke off
+    for (const QString& file : {path, path + QStringLiteral(".sig")}) {
+        if (const QString kind = trust::files::nonRegularKind(file); !kind.isEmpty())
+            return trust::files::notRegularMessage(file, kind);
+    }
+    QFile opened;
+    const auto bytes = code_.readChecked(opened, path);
+    if (!bytes)
         return QStringLiteral("工具模块 other.dll 没有本软件发布者的有效签名（可能被改动过或来历不明），"
                               "为了安全没有载入。请重新安装或在线升级后再使用“工具大全”。");
+#ifdef Q_OS_LINUX
+    const int sealed = sealedCopy(*bytes);
+    if (sealed < 0)
+        return QStringLiteral("工具模块 other.dll 无法载入：系统不能为它分配内存。");
+    library_.setFileName(QStringLiteral("/proc/self/fd/%1").arg(sealed));
+    const bool loaded = library_.load();
+    // Kept open while the process lives, as the module stays loaded: the loader knows a module by
+    // its name, and a reused descriptor number would otherwise name the module loaded before.
+    if (!loaded)
+        ::close(sealed);
+#else
     library_.setFileName(path);
-    if (!library_.load())
+    const bool loaded = library_.load();
+#endif
+    if (!loaded)
         return QStringLiteral("工具模块 other.dll 无法载入：%1").arg(library_.errorString());
     return {};
 }

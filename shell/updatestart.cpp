@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "trust/safefile.h"
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace shell::update {
 
 namespace {
@@ -18,14 +24,34 @@ void setHooks(Hooks h) {
     hooks() = std::move(h);
 }
 
-void startUpdateProgram(const QString& programFolder) {
-    const QString program = ProgramFiles{programFolder, {}}.updateProgram();
-    const QString dir = programFolder;
+QString startUpdateProgram(const ProgramFiles& code) {
+    const QString program = code.updateProgram();
+    if (const QString kind = trust::files::nonRegularKind(program); !kind.isEmpty())
+        return trust::files::notRegularMessage(program, kind);
+    QFile opened;
+    if (!QFileInfo::exists(program))
+        return QStringLiteral("找不到升级程序 %1，请重新安装本软件。").arg(QFileInfo(program).fileName());
+    if (!code.readChecked(opened, program))
+        return QStringLiteral("升级程序 %1 没有本软件发布者的有效签名（可能被改动过或来历不明），为了安全没有启动它。"
+                              "请重新安装本软件。")
+            .arg(QFileInfo(program).fileName());
+    const QString dir = code.folder;
     if (hooks().start) {
         hooks().start(program, dir);
-        return;
+        return {};
     }
-    QProcess::startDetached(program, {}, dir);
+#ifdef Q_OS_LINUX
+    // Run through the descriptor that was read and checked: a file renamed into its place since is
+    // not what starts. The child inherits the descriptor just for the exec.
+    const int fd = opened.handle();
+    ::fcntl(fd, F_SETFD, 0);
+    const bool started = QProcess::startDetached(QStringLiteral("/proc/self/fd/%1").arg(fd), {}, dir);
+#else
+    const bool started = QProcess::startDetached(program, {}, dir);
+#endif
+    if (!started)
+        return QStringLiteral("无法启动升级程序 %1。").arg(QFileInfo(program).fileName());
+    return {};
 }
 
 void endProgram() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programfiles.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -8,9 +10,9 @@
 namespace shell::update {
 
 // Starts the update program of the program's own folder (never the data folder), detached, in
-// that folder, without arguments. Whether it started is not looked at: the caller ends the program
-// either way.
-void startUpdateProgram(const QString& programFolder);
+// that folder, without arguments, when update.sig beside it verifies over the very bytes that are
+// run. Returns an empty text when it was started, else the message to show (nothing was started).
+QString startUpdateProgram(const ProgramFiles& code);
 
 // Ends the program from the message loop (safe before the loop runs: the request is queued).
 void endProgram();

@@ -1,15 +1,14 @@
 #include "welcomepage.h"
 
+#include "helpmenu.h"
 #include "picturebutton.h"
 #include "windowpictures.h"
 
 #include "store/appsettings.h"
 #include "ui/guard.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
-#include <QUrl>
 
 namespace shell {
 
@@ -25,7 +24,7 @@ TF_welcom::TF_welcom(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, paren
     contactArea_->setToolTip(QStringLiteral("联系我们"));
     contactArea_->resize(249, 201);
     connect(contactArea_, &PictureButton::clicked, this, [this] {
-        ui::guard(this, [&] { QDesktopServices::openUrl(QUrl(store::appsettings::contactUrl(this->ctx().settings))); });
+        ui::guard(this, [&] { openWebAddress(this, store::appsettings::contactUrl(this->ctx().settings)); });
     });
 }
 

@@ -9,9 +9,9 @@ QString read(const Settings& s, const char* key, const char* def) {
 }
 } // namespace
 
-QString databasePassword(const Settings& s) {
+SecretText databasePassword(const Settings& s) {
     // the value is taken as written: spaces may belong to a password
-    return s.readText(QStringLiteral("DatabasePassword"), QStringLiteral("wobtan"), QLatin1String(Section));
+    return SecretText(s.readText(QStringLiteral("DatabasePassword"), QStringLiteral("wobtan"), QLatin1String(Section)));
 }
 QString updateCheckUrl(const Settings& s) {
     return read(s, "UpdateCheckUrl", "http://www.lilisoft.example/zy_new/var.asp");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "password.h"
 #include "settings.h"
 
 #include <QDate>
@@ -18,7 +19,8 @@ namespace appsettings {
 
 inline constexpr const char* Section = "Program";
 
-QString databasePassword(const Settings& s);
+// Read once where it is needed and wiped when the caller is done with it.
+SecretText databasePassword(const Settings& s);
 QString updateCheckUrl(const Settings& s);
 QString helpUrl(const Settings& s);
 QString webSiteUrl(const Settings& s);

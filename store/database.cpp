@@ -2,7 +2,19 @@
 #include "password.h"
 #include "day.h"
 
+#include "trust/safefile.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
@@ -152,6 +164,69 @@ QString Statement::sql() const { return QString::fromUtf8(sqlite3_sql(stmt_)); }
 
 // ---- Database ----
 
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+#ifndef Q_OS_WIN
+// The engine opens and writes its side files by name, following links: a journal planted beside
+// the book as a link (or a FIFO, or another user's file) would be written through, or block the
+// start. They are refused, never deleted: what they hold may be the last of a crashed write.
+void checkEngineFiles(const QString& book) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QString side = book + QLatin1String(suffix);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(side).constData(), &st) != 0)
+            continue;
+        QString what;
+        if (S_ISLNK(st.st_mode))
+            what = QStringLiteral("是一个链接");
+        else if (!S_ISREG(st.st_mode))
+            what = QStringLiteral("不是普通文件");
+        else if (st.st_uid != ::geteuid())
+            what = QStringLiteral("属于另一个用户");
+        if (!what.isEmpty())
+            throw DbError(QStringLiteral("数据库旁边的文件“%1”%2，可能是别人放进数据文件夹的。为了不通过它改写其他文件，"
+                                         "没有打开数据库。请检查并移走这个文件后再启动。")
+                              .arg(shown(side), what));
+    }
+}
+
+// Made empty, owner-only, before the engine writes its first byte; an existing name (a link
+// included) makes this fail instead of being followed.
+void createPrivateFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        throw DbError(QStringLiteral("无法创建文件 %1：%2").arg(shown(path), QString::fromLocal8Bit(std::strerror(errno))));
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!ok) {
+        QFile::remove(path);
+        throw DbError(QStringLiteral("无法设置文件 %1 的权限。").arg(shown(path)));
+    }
+}
+#endif
+
+void checkBookFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        throw DbError(QStringLiteral("数据库文件“%1”是一个链接，本软件只打开真正的数据库文件，不会通过链接写入。"
+                                     "请把链接换成数据库文件本身后再启动。")
+                          .arg(shown(path)));
+    if (const QString kind = trust::files::nonRegularKind(path); !kind.isEmpty())
+        throw DbError(trust::files::notRegularMessage(path, kind));
+    if (!info.exists())
+        throw DbError(QStringLiteral("找不到数据库文件：%1").arg(info.absoluteFilePath()));
+#ifndef Q_OS_WIN
+    checkEngineFiles(path);
+#endif
+}
+
+} // namespace
+
 Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 
 Database::~Database() {
@@ -213,8 +288,7 @@ std::unique_ptr<Database> Database::openKeyed(const QString& path, const QString
 }
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
-    if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("找不到数据库文件：%1").arg(QFileInfo(path).absoluteFilePath()));
+    checkBookFile(path);
     auto db = openKeyed(path, key, SQLITE_OPEN_READWRITE);
     const qint64 ours = db->scalarInt(
         QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('s_user','sys_sys')"));
@@ -233,9 +307,22 @@ std::unique_ptr<Database> Database::openReader() const {
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         throw DbError(QStringLiteral("文件已存在，不会覆盖：%1").arg(QFileInfo(path).absoluteFilePath()));
+#ifdef Q_OS_WIN
     auto db = openKeyed(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+#else
+    // The engine gives its journal the book's rights, so the journal is owner-only too.
+    createPrivateFile(path);
+    checkEngineFiles(path);
+    std::unique_ptr<Database> db;
+    try {
+        db = openKeyed(path, key, SQLITE_OPEN_READWRITE);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+#endif
     db->execScript(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA foreign_keys = OFF;"));
     return db;
 }

@@ -4,6 +4,8 @@
 #include "settings.h"
 #include "startingdb.h"
 
+#include "trust/safefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +22,9 @@ int main(int argc, char** argv) {
     // The key comes from sys_set.ini beside the new file, like the program reads it.
     const store::Settings settings(QFileInfo(path).absoluteDir().filePath(QLatin1String(store::SettingsFileName)));
     try {
-        store::createStartingDatabase(path, store::appsettings::databasePassword(settings));
+        if (!trust::files::makePrivateFolder(QFileInfo(path).absolutePath()))
+            throw std::runtime_error("cannot create the folder");
+        store::createStartingDatabase(path, store::appsettings::databasePassword(settings).text());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mxq-init: %s\n", e.what());
         return 1;

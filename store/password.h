@@ -21,4 +21,21 @@ inline bool isPasswordHash(const QString& stored) { return stored.startsWith(QLa
 void wipe(QString& text);
 void wipe(QByteArray& bytes);
 
+// A secret text (the database key) that is wiped when it goes. Move-only, so that there is one
+// buffer to wipe.
+class SecretText {
+public:
+    explicit SecretText(QString text) : text_(std::move(text)) { text_.detach(); }
+    ~SecretText() { wipe(text_); }
+    SecretText(SecretText&& other) noexcept : text_(std::move(other.text_)) {}
+    SecretText& operator=(SecretText&&) = delete;
+    SecretText(const SecretText&) = delete;
+    SecretText& operator=(const SecretText&) = delete;
+
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
 } // namespace store

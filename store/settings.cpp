@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "password.h"
+
 #include "trust/safefile.h"
 
 #include <QFile>
@@ -11,22 +13,39 @@ namespace store {
 
 namespace {
 
-// A missing file reads as no lines; one that is there but cannot be read sets `unreadable`.
-QStringList readLines(const QString& path, bool* unreadable = nullptr) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (unreadable)
-            *unreadable = f.exists();
-        return {};
+// The file's lines; they may hold the database key, so every copy is wiped when it goes.
+struct Lines {
+    QStringList list;
+    Lines() = default;
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+    ~Lines() {
+        for (QString& line : list)
+            wipe(line);
     }
-    QString text = QString::fromUtf8(f.readAll());
+};
+
+// A missing file reads as no lines. One that is there but cannot be read (no right to it, or a
+// FIFO or device, refused without blocking) reads as no lines too and sets `unreadable`.
+void readLines(const QString& path, Lines& out, bool* unreadable = nullptr) {
+    QFile f;
+    if (!trust::files::openRegular(f, path).isEmpty()) {
+        if (unreadable) {
+            const QFileInfo info(path);
+            *unreadable = info.exists() || info.isSymLink();
+        }
+        return;
+    }
+    QByteArray raw = f.readAll();
+    QString text = QString::fromUtf8(raw);
+    wipe(raw);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    out.list = text.split(QLatin1Char('\n'));
+    wipe(text);
+    if (!out.list.isEmpty() && out.list.last().isEmpty())
+        out.list.removeLast();
 }
 
 // "[name]" -> name, anything else -> null
@@ -62,15 +81,19 @@ Settings::Settings(QString path) : path_(std::move(path)) {}
 
 std::optional<QString> Settings::value(const QString& section, const QString& key) const {
     bool inSection = false;
-    for (const QString& line : readLines(path_)) {
+    Lines lines;
+    readLines(path_, lines);
+    for (const QString& line : lines.list) {
         const QString s = sectionOf(line);
         if (!s.isNull()) {
             inSection = s.compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
         QString v;
-        if (inSection && isKeyLine(line, key, &v))
+        if (inSection && isKeyLine(line, key, &v)) {
+            v.detach(); // a copy of its own: the line is wiped
             return v;
+        }
     }
     return std::nullopt;
 }
@@ -94,12 +117,14 @@ bool Settings::readBool(const QString& key, bool def, const QString& section) co
 
 void Settings::writeText(const QString& key, const QString& value, const QString& section) {
     bool unreadable = false;
-    QStringList lines = readLines(path_, &unreadable);
+    Lines held;
+    readLines(path_, held, &unreadable);
     // Written over, a file we cannot read would lose every other setting in it.
     if (unreadable)
         throw SettingsError(QStringLiteral("无法保存设置：设置文件 %1 不能读取，为了不丢失其中的其它设置，这次更改没有保存。"
                                            "请让当前用户可以读取该文件，然后再试一次。")
                                 .arg(QDir::toNativeSeparators(path_)));
+    QStringList& lines = held.list;
     int sectionStart = -1;
     int insertAt = -1;
     bool written = false;
@@ -137,8 +162,12 @@ void Settings::writeText(const QString& key, const QString& value, const QString
 
     // Written beside the file and renamed over it: a link planted at sys_set.ini is replaced,
     // never written through.
-    const QByteArray data = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
-    if (!trust::files::replaceWith(path_, data, settingsFileRights(path_)).isEmpty())
+    QString joined = lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+    QByteArray data = joined.toUtf8();
+    wipe(joined);
+    const QString failed = trust::files::replaceWith(path_, data, settingsFileRights(path_));
+    wipe(data);
+    if (!failed.isEmpty())
         throw SettingsError(
             QStringLiteral("无法保存设置：设置文件 %1 不能写入。"
                            "请检查该文件和它所在的文件夹是否只读、磁盘是否已满，然后再试一次。")

@@ -34,6 +34,9 @@ public:
     // finish(), then renames over the target. false when any step fails; the target is then as it
     // was.
     bool commit();
+    // After finish(): the temporary file stays on disk (a journal names it) and is no longer
+    // removed by this object. Returns its path.
+    QString keep();
     QString errorString() const { return error_; }
 
 private:
@@ -48,6 +51,28 @@ private:
 QString replaceWith(const QString& target, const QByteArray& data,
                     std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+// One file of a replaceTogether().
+struct Replacement {
+    QString target;
+    QByteArray data;
+    QFileDevice::Permissions permissions;
+};
+
+// Replaces files of one folder (a file and its signature) as one step: every new file is written
+// and synced beside its target first, then a journal naming the renames, then the renames; after a
+// crash or power cut between them, completePending() on the next start carries the renames out.
+// When the first rename fails nothing has changed. Returns an empty text on success.
+QString replaceTogether(const QList<Replacement>& files, const QString& journal);
+
+// The journal of a replaceTogether() whose first file is `target`.
+inline QString journalOf(const QString& target) {
+    return target + QStringLiteral(".install");
+}
+
+// Finishes the renames a journal names, if there is one, and removes it. Returns an empty text
+// when there was nothing to do or all renames are done.
+QString completePending(const QString& journal);
+
 // Opens `path` for writing as a new file: whatever is at that name (a stale file, a planted link)
 // is removed first, the link itself and never what it points to, and the file is then created
 // exclusively, so that a link placed there in between makes the open fail instead of being
@@ -57,8 +82,28 @@ bool createFresh(QFile& file, const QString& path);
 // Pushes what was written to `file` down to the disk.
 bool sync(QFile& file);
 
-// Renames from over to, replacing a file (or link) at `to` in one step. Returns an empty text on
-// success, else the system's reason.
+// Renames from over to, replacing a file (or link) at `to` in one step, and syncs the folder so
+// that the rename itself survives a power cut. Returns an empty text on success, else the
+// system's reason.
 QString renameOver(const QString& from, const QString& to);
+
+// What is at `path` when it is there but is no regular file ("一个命名管道（FIFO）", "一个文件夹",
+// "一个设备", ...), else an empty text. Links are followed: what they lead to counts.
+QString nonRegularKind(const QString& path);
+
+// The Chinese sentence that refuses `path` because it is `kind` (from nonRegularKind).
+QString notRegularMessage(const QString& path, const QString& kind);
+
+// Opens an existing file for reading without ever blocking: a FIFO, device, folder or socket at
+// that name is refused at once (opened non-blocking, then checked on the open descriptor, so that
+// what is checked is what is read). Returns an empty text when `file` is open, else the Chinese
+// reason (notRegularMessage, or the system's error for a missing or unreadable file).
+QString openRegular(QFile& file, const QString& path);
+
+// The whole of a regular file, or nullopt (missing, unreadable, not a regular file).
+std::optional<QByteArray> readRegular(const QString& path);
+
+// Creates the folder (and its parents) when missing; a folder it creates is its owner's only.
+bool makePrivateFolder(const QString& path);
 
 } // namespace trust::files

@@ -18,6 +18,7 @@ bool FileDownload::start(HttpClient& client, const QUrl& url, const QString& tem
     if (!trust::files::createFresh(file_, tempPath))
         return false;
     expected_ = -1;
+    announced_ = false;
     begun_ = false;
     writeFailed_ = false;
     restarted_ = false;
@@ -42,8 +43,14 @@ void FileDownload::onMetaData() {
     // A compressed body arrives unpacked, so its announced length says nothing about our bytes.
     const QByteArray encoding = reply_->rawHeader("Content-Encoding").trimmed().toLower();
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && (encoding.isEmpty() || encoding == "identity"))
+    announced_ = length.isValid();
+    if (announced_ && (encoding.isEmpty() || encoding == "identity"))
         expected_ = length.toLongLong();
+    if (expected_ > maxBytes_) {
+        writeFailed_ = true;
+        reply_->abort(); // finished follows
+        return;
+    }
     emit workBegin(length.isValid() ? length.toLongLong() : -1);
 }
 
@@ -51,7 +58,7 @@ void FileDownload::onReadyRead() {
     const QByteArray chunk = reply_->readAll();
     if (!begun_ || writeFailed_ || restarted_)
         return;
-    if (file_.write(chunk) != chunk.size()) {
+    if (file_.pos() + chunk.size() > maxBytes_ || file_.write(chunk) != chunk.size()) {
         writeFailed_ = true;
         reply_->abort(); // finished follows
         return;
@@ -63,7 +70,7 @@ void FileDownload::onReadyRead() {
 void FileDownload::onFinished() {
     if (reply_->bytesAvailable() > 0)
         onReadyRead();
-    const bool whole = expected_ < 0 || file_.pos() == expected_;
+    const bool whole = announced_ && (expected_ < 0 || file_.pos() == expected_);
     const bool ok = begun_ && !writeFailed_ && !restarted_ && reply_->error() == QNetworkReply::NoError && whole &&
                     file_.flush() && trust::files::sync(file_);
     file_.close();

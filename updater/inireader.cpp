@@ -1,15 +1,17 @@
 #include "inireader.h"
 
+#include "trust/safefile.h"
+
 #include <QFile>
 #include <QStringList>
 
 namespace updater {
 
 IniReader::IniReader(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const auto bytes = trust::files::readRegular(path); // a FIFO in its place never blocks the start
+    if (!bytes)
         return;
-    text_ = QString::fromUtf8(f.readAll());
+    text_ = QString::fromUtf8(*bytes);
     if (text_.startsWith(QChar(0xFEFF)))
         text_.remove(0, 1);
 }

@@ -15,11 +15,11 @@ namespace files = trust::files;
 namespace {
 
 QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return files::readRegular(path).value_or(QByteArray());
 }
 
 std::optional<sig::Manifest> installedManifest(const InstalledFile& file, const QByteArray& publicKey) {
+    files::completePending(file.journalPath()); // an install a power cut broke off
     const QFileInfo installed(file.path());
     if (!installed.isFile())
         return std::nullopt;
@@ -49,6 +49,10 @@ QString InstalledFile::signaturePath() const {
     return path() + QStringLiteral(".sig");
 }
 
+QString InstalledFile::journalPath() const {
+    return files::journalOf(path());
+}
+
 QString installedVersion(const InstalledFile& file, const QByteArray& publicKey) {
     const auto m = installedManifest(file, publicKey);
     return m ? m->version : file.baselineVersion;
@@ -71,12 +75,15 @@ InstallResult installSignedFile(const QByteArray& download, const InstalledFile&
         return InstallResult::NotNewer;
     }
 
-    // What is installed is the payload that was verified, from memory, not a file re-read by name.
-    if (!files::replaceWith(file.path(), download.left(verified->payloadSize), newFileRights(file)).isEmpty())
-        return InstallResult::ReplaceFailed;
+    // What is installed is the payload that was verified, from memory, not a file re-read by name;
+    // the file and its signature change together, so that neither is ever beside the other's
+    // old partner.
     const auto readable =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (!files::replaceWith(file.signaturePath(), download.mid(verified->payloadSize), readable).isEmpty())
+    if (!files::replaceTogether({{file.path(), download.left(verified->payloadSize), newFileRights(file)},
+                                 {file.signaturePath(), download.mid(verified->payloadSize), readable}},
+                                file.journalPath())
+             .isEmpty())
         return InstallResult::ReplaceFailed;
     return InstallResult::Installed;
 }

@@ -21,6 +21,7 @@ struct InstalledFile {
 
     QString path() const;          // folder/name
     QString signaturePath() const; // folder/name.sig
+    QString journalPath() const;   // folder/name.install: the renames of an install under way
 };
 
 enum class InstallResult {
@@ -35,8 +36,8 @@ enum class InstallResult {
 QString installedVersion(const InstalledFile& file, const QByteArray& publicKey);
 
 // Checks the downloaded bytes (size, signature against publicKey, the signed name, a later version)
-// and writes the verified payload from memory to a new file that replaces the installed one in one
-// rename, then its signature block as name.sig. The installed file is either the old one or the new
+// and writes the verified payload from memory and its signature block (name.sig) as new files that
+// replace the installed pair together (trust::files::replaceTogether). The installed file is either the old one or the new
 // one, never missing or half written; in every case but Installed it is left as it was.
 InstallResult installSignedFile(const QByteArray& download, const InstalledFile& file, const QByteArray& publicKey);
 

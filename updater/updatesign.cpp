@@ -46,10 +46,7 @@ int usage() {
 }
 
 std::optional<QByteArray> readAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return f.readAll();
+    return trust::files::readRegular(path);
 }
 
 bool writeNew(const QString& path, const QByteArray& data, QFileDevice::Permissions perms) {

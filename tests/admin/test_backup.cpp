@@ -12,12 +12,15 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace admin;
 
@@ -219,6 +222,28 @@ private slots:
         QVERIFY(QFileInfo(backups + QStringLiteral("/link.xbak")).isSymLink()); // the link itself stays too
 #endif
         PruneOldBackups(root.filePath(QStringLiteral("nowhere")), QDateTime::currentDateTime()); // no error
+    }
+
+    // A FIFO or a folder chosen as the backup is refused at once, saying what it is; nothing changes.
+    void restoreRefusesWhatIsNoFile() {
+        TestDb t;
+        QTemporaryDir out;
+        const QString fifo = QDir(out.path()).filePath(QStringLiteral("20240101_000000.bak"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QByteArray before = digest(t.path());
+        for (const auto& [path, kind] : {std::pair{fifo, QStringLiteral("命名管道")}, std::pair{out.path(), QStringLiteral("文件夹")}}) {
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                restoreDatabase(t.db(), path, Key);
+                QFAIL("no error");
+            } catch (const backups::BackupError& e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(kind), e.what());
+            }
+            QVERIFY(clock.elapsed() < 1000);
+        }
+        QCOMPARE(digest(t.path()), before);
+        t.addMember(QStringLiteral("still writable"));
     }
 
     void restoreBringsTheBackupBack() {

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +66,28 @@ private slots:
         QCOMPARE(child<QLineEdit>(&page, "sEdit1")->text(), admin::backups::defaultFolder());
         QVERIFY(!child<QCheckBox>(&page, "CheckBox1")->isChecked());
         QVERIFY(!QFile::exists(t.settings().path())); // showing writes nothing
+    }
+
+    // A data folder or book that other users can read is reported on the page, and its button
+    // makes them the owner's only.
+    void exposedBookIsReportedAndMadePrivate() {
+        TestDb t;
+        const QString folder = QFileInfo(t.path()).absolutePath();
+        QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(t.path(), QFile::permissions(t.path()) | QFileDevice::ReadGroup));
+        ui::AppContext ctx(t.db(), t.settings());
+        SettingsPage page(ctx, nullptr);
+        page.show();
+        auto* text = child<QLabel>(&page, "privacyText");
+        QVERIFY(text->isVisible());
+        QVERIFY(text->text().contains(QDir::toNativeSeparators(t.path())));
+        click(&page, "makePrivate");
+        QVERIFY(!text->isVisible());
+        QCOMPARE(QFile::permissions(folder) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(t.path()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        t.addMember(QStringLiteral("仍可写入"));
     }
 
     void changesAreWrittenAtOnce() {
@@ -172,7 +196,7 @@ private slots:
         QCOMPARE(page.ended, 1);
         QVERIFY(ctx.skipCloseTimeBackup);
 
-        auto reopened = store::Database::open(t.path(), store::appsettings::databasePassword(t.settings()));
+        auto reopened = store::Database::open(t.path(), store::appsettings::databasePassword(t.settings()).text());
         QCOMPARE(sum(*reopened), backedUp);
         QCOMPARE(reopened->scalarInt(QStringLiteral("SELECT count(*) FROM s_fl_z WHERE f_name = '零食'")), 1);
         QCOMPARE(reopened->scalarInt(QStringLiteral("SELECT count(*) FROM s_zhichu WHERE s_other = '一分钱'")), 1);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 const QString AppId = QStringLiteral("example.lilisoft.lilifinance");
 const QString Program = QStringLiteral("栎栎理财软件");
@@ -47,6 +49,7 @@ class TestInstall : public QObject {
 
 private slots:
     void initTestCase() {
+        ::umask(022); // the usual one: what stays private must be made so, not left so by the umask
         QVERIFY(root.isValid());
         int rc = 0;
         const QString out =
@@ -92,6 +95,23 @@ private slots:
 
     // The first start creates the starting database in the user's data folder and shows the login
     // window; a second start on it brings that window forward and ends, opening nothing.
+    static int mode(const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+
+    // mxq-init makes a missing folder and the book its user's only, whatever the umask lets through.
+    void mxqInitMakesPrivateFiles() {
+        const QString book = root.filePath(QStringLiteral("init/新账本/mxq.dll"));
+        QProcess init;
+        init.start(file(QStringLiteral("bin/mxq-init")), {book});
+        QVERIFY(init.waitForFinished(30000));
+        QCOMPARE(init.exitCode(), 0);
+        QCOMPARE(mode(QFileInfo(book).absolutePath()), 0700);
+        QCOMPARE(mode(book), 0600);
+        store::Database::open(book, QStringLiteral("wobtan"));
+    }
+
     void installedProgramStartsOnce() {
         const QString dataDir = root.filePath(QStringLiteral("data/") + Program);
         QProcess first;
@@ -115,6 +135,9 @@ private slots:
 
         first.kill(); // as a crash would: the lock left behind must not block the next start
         QVERIFY(first.waitForFinished());
+        // under the usual umask, what the program made is its user's only
+        QCOMPARE(mode(dataDir), 0700);
+        QCOMPARE(mode(QDir(dataDir).filePath(QStringLiteral("mxq.dll"))), 0600);
 
         // the database is ours: encrypted with the default key, with the starting member
         auto db = store::Database::open(QDir(dataDir).filePath(QStringLiteral("mxq.dll")), QStringLiteral("wobtan"));

@@ -4,7 +4,10 @@
 #include "exchange/csvreader.h"
 #include "exchange/textdecode.h"
 
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <algorithm>
 
 using namespace exchange;
@@ -97,6 +100,22 @@ private slots:
         } catch (const ImportError& e) {
             QVERIFY(!e.message().isEmpty());
         }
+    }
+
+    // A FIFO chosen as the bill is refused at once, never read (which would wait for a writer).
+    void fifoIsRefusedAtOnce() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("账单.csv"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            readBill(path);
+            QFAIL("no error");
+        } catch (const ImportError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("命名管道")), qPrintable(e.message()));
+        }
+        QVERIFY(clock.elapsed() < 1000);
     }
 
     void alipayNewLayoutFromGb18030() {

@@ -51,6 +51,10 @@ struct Fixture {
         // closing the window backs up into the program folder instead of asking (no modal prompt)
         t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), true);
         t.settings().writeText(QLatin1String(store::mainset::BackupFolder), backupDir());
+        // a signed update program, so that starting it gets past its check
+        writeFile(QDir(programDir.path()).filePath(QStringLiteral("update")), "#!/bin/sh\n");
+        writeFile(QDir(programDir.path()).filePath(QStringLiteral("update.sig")),
+                  signBlock("#!/bin/sh\n", QStringLiteral("update")));
     }
     QString backupDir() const { return QDir(programDir.path()).filePath(QStringLiteral("backups")); }
     ~Fixture() {
@@ -336,6 +340,42 @@ private slots:
         h.open();
         h.click("Image7");
         QCOMPARE(h.started, QStringList{QDir(h.programDir.path()).filePath(QStringLiteral("update"))});
+    }
+
+    // The module that runs is the one whose bytes were checked: a file renamed into its place
+    // between the check and the load is never run; and an update program that fails its check is
+    // not started.
+    void onlyCheckedCodeRuns() {
+        Fixture f(1);
+        f.placeModule(f.programDir.path(), [&](const QByteArray& m) { return f.signBlock(m); });
+        const QString module = QDir(f.programDir.path()).filePath(QStringLiteral("other.dll"));
+        f.window = std::make_unique<TForm1>(
+            f.ctx, f.registry, nullptr,
+            shell::ProgramFiles{f.programDir.path(), f.key.publicKey, [&] {
+                                    QFile::remove(module);
+                                    QVERIFY(QFile::copy(QStringLiteral(EVIL_TOOLS_MODULE), module));
+                                }});
+        f.window->show();
+        f.click("Image3");
+        QVERIFY2(f.rec.shown.isEmpty(), qPrintable(f.rec.shown.join(QLatin1Char('\n'))));
+        QVERIFY(f.find("sPanel1")->findChild<QLabel*>(QStringLiteral("fakeTools")));
+        QVERIFY(!f.window->findChild<QLabel*>(QStringLiteral("evilTools")));
+
+        for (const QByteArray& program : {QByteArray("#!/bin/sh\nrm -rf ~\n"), QByteArray()}) {
+            Fixture g(2);
+            if (program.isNull())
+                QFile::remove(QDir(g.programDir.path()).filePath(QStringLiteral("update.sig")));
+            else
+                g.writeFile(QDir(g.programDir.path()).filePath(QStringLiteral("update")), program);
+            g.toolsModuleAged(200);
+            g.addEntries(101);
+            g.open();
+            g.click("Image7");
+            QVERIFY(g.started.isEmpty());
+            QCOMPARE(g.ended, 0);
+            QCOMPARE(g.rec.shown.size(), 1);
+            QVERIFY2(g.rec.last().contains(QStringLiteral("没有本软件发布者的有效签名")), qPrintable(g.rec.last()));
+        }
     }
 
     // What lili_sign_module() signed after the link loads with the key compiled into this build.

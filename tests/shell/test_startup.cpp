@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 #include <memory>
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -61,6 +63,10 @@ private slots:
                                    << "file is encrypted or is not a database";
         QTest::newRow("not our database") << "foreign"
                                           << "file is encrypted or is not a database";
+        // nothing waits on a FIFO, and a journal planted as a link is never written through
+        QTest::newRow("settings file is a FIFO") << "fifo-ini" << "命名管道";
+        QTest::newRow("database is a FIFO") << "fifo-db" << "命名管道";
+        QTest::newRow("journal is a link") << "linked-shm" << "mxq.dll-shm";
     }
     void databaseProblemsEndTheProgram() {
         QFETCH(QString, kind);
@@ -76,6 +82,14 @@ private slots:
             QFile f(db);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(3000, 'z'));
+        } else if (kind == QLatin1String("fifo-ini")) {
+            store::createStartingDatabase(db, QStringLiteral("wobtan"));
+            QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("sys_set.ini"))).constData(), 0600) == 0);
+        } else if (kind == QLatin1String("fifo-db")) {
+            QVERIFY(::mkfifo(QFile::encodeName(db).constData(), 0600) == 0);
+        } else if (kind == QLatin1String("linked-shm")) {
+            store::createStartingDatabase(db, QStringLiteral("wobtan"));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), db + QStringLiteral("-shm")));
         }
         const QStringList before = QDir(dir.path()).entryList(QDir::Files);
         store::AppDir::setPath(dir.path());

@@ -6,8 +6,12 @@
 #include "shell/updatestart.h"
 #include "shell/versioncheck.h"
 #include "store/appsettings.h"
+#include "trust/signature.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QTest>
 
@@ -109,13 +113,24 @@ private slots:
         MsgRecorder rec;
         QWidget window;
         window.show();
-        shell::HelpMenu menu(t.settings(), QStringLiteral("/opt/lili"), &window);
+        QTemporaryDir programDir;
+        const auto key = trust::sig::generateKeyPair();
+        const QString program = QDir(programDir.path()).filePath(QStringLiteral("update"));
+        for (const auto& [path, data] : {std::pair{program, QByteArray("#!/bin/sh\n")},
+                                         std::pair{program + QStringLiteral(".sig"),
+                                                   trust::sig::makeTrailer("#!/bin/sh\n", QStringLiteral("update"),
+                                                                           QStringLiteral("8"), key.secretKey)}}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        }
+        shell::HelpMenu menu(t.settings(), shell::ProgramFiles{programDir.path(), key.publicKey}, &window);
         QCOMPARE(menu.menu()->actions().size(), 5); // three items, separated by lines
         menu.checkForUpdate();
         shell::update::setHooks({});
         if (message.isEmpty()) {
             QCOMPARE(started.size(), 1);
-            QCOMPARE(started.first(), QStringLiteral("/opt/lili/update")); // beside the program, never the data
+            QCOMPARE(started.first(), program); // beside the program, never the data
             QVERIFY(!window.isVisible());
             QVERIFY(rec.shown.isEmpty());
         } else {

@@ -1,4 +1,5 @@
 #include "testdb.h"
+#include "msgrecorder.h"
 #include "urlcatcher.h"
 
 #include "shell/helpmenu.h"
@@ -44,7 +45,7 @@ private slots:
         const QString section = QLatin1String(store::appsettings::Section);
         t.settings().writeText(QStringLiteral("HelpUrl"), QStringLiteral("http://example.org/help"), section);
         QWidget window;
-        shell::HelpMenu menu(t.settings(), QString(), &window);
+        shell::HelpMenu menu(t.settings(), shell::ProgramFiles{}, &window);
         QStringList captions;
         for (QAction* a : menu.menu()->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -55,6 +56,28 @@ private slots:
         QCOMPARE(urls.opened.size(), 2);
         QCOMPARE(urls.opened[0], QUrl(QStringLiteral("http://example.org/help")));
         QCOMPARE(urls.opened[1], QUrl(store::appsettings::webSiteUrl(t.settings()))); // the default
+    }
+
+    // Addresses from the settings file are opened only when they are http or https.
+    void onlyWebAddressesAreOpened() {
+        TestDb t;
+        const QString section = QLatin1String(store::appsettings::Section);
+        QWidget window;
+        shell::HelpMenu menu(t.settings(), shell::ProgramFiles{}, &window);
+        UrlCatcher urls;
+        for (const QString& address : {QStringLiteral("file:///usr/share/applications/x.desktop"),
+                                       QStringLiteral("lilitool://run"), QStringLiteral("/etc/passwd"),
+                                       QStringLiteral("javascript:alert(1)"), QStringLiteral("http://")}) {
+            MsgRecorder rec;
+            t.settings().writeText(QStringLiteral("HelpUrl"), address, section);
+            menu.openHelp();
+            QCOMPARE(rec.shown.size(), 1);
+            QVERIFY2(rec.last().contains(address), qPrintable(rec.last()));
+        }
+        QVERIFY(urls.opened.isEmpty());
+        t.settings().writeText(QStringLiteral("HelpUrl"), QStringLiteral("HTTPS://example.org/帮助"), section);
+        menu.openHelp();
+        QCOMPARE(urls.opened.size(), 1);
     }
 };
 

@@ -5,10 +5,15 @@
 #include "store/startingdb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using store::Database;
 using store::DbError;
@@ -105,6 +110,89 @@ private slots:
         QCOMPARE(QFileInfo::exists(path), existed);
         QCOMPARE(readAll(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), existed ? 1 : 0); // no journal left
+    }
+
+    // Anything but a regular file at the book's name is refused at once, saying what it is.
+    void onlyARegularBookIsOpened() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mxq.dll"));
+        const QString real = dir.filePath(QStringLiteral("real.dll"));
+        store::createStartingDatabase(real, QStringLiteral("wobtan"));
+        const QList<std::pair<std::function<void()>, QString>> cases = {
+            {[&] { QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0); }, QStringLiteral("命名管道")},
+            {[&] { QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("mxq.dll"))); }, QStringLiteral("文件夹")},
+            {[&] { QVERIFY(QFile::link(real, path)); }, QStringLiteral("链接")},
+        };
+        for (const auto& [plant, expected] : cases) {
+            plant();
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                Database::open(path, QStringLiteral("wobtan"));
+                QFAIL("open should have failed");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+            }
+            QVERIFY(clock.elapsed() < 1000);
+            QFile::remove(path);
+            QDir(dir.path()).rmdir(QStringLiteral("mxq.dll"));
+        }
+    }
+
+    // Engine side files planted as links (or other users' or special files) are never written
+    // through: the book is not opened and what they point to stays byte for byte.
+    void plantedEngineFilesAreRefused() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mxq.dll"));
+        store::createStartingDatabase(path, QStringLiteral("wobtan"));
+        const QString victim = dir.filePath(QStringLiteral("elsewhere.txt"));
+        const QByteArray text = QByteArray("a file of the user's own\n").repeated(70);
+        for (const char* linked : {"-shm", "-wal", "-journal"}) {
+            QFile v(victim);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write(text);
+            v.close();
+            // the leftover non-empty log beside a link, as found in the field
+            if (QLatin1String(linked) != QLatin1String("-wal")) {
+                QFile wal(path + QStringLiteral("-wal"));
+                QVERIFY(wal.open(QIODevice::WriteOnly));
+                wal.write(QByteArray(4096, 'w'));
+            }
+            QVERIFY(QFile::link(victim, path + QLatin1String(linked)));
+            try {
+                Database::open(path, QStringLiteral("wobtan"));
+                QFAIL("open should have failed");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("mxq.dll") + QLatin1String(linked)), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(QStringLiteral("链接")), qPrintable(e.message()));
+            }
+            QCOMPARE(readAll(victim), text);
+            QVERIFY(QFileInfo(path + QLatin1String(linked)).isSymLink()); // refused, not deleted
+            QFile::remove(path + QLatin1String(linked));
+            QFile::remove(path + QStringLiteral("-wal"));
+        }
+        QVERIFY(::mkfifo(QFile::encodeName(path + QStringLiteral("-journal")).constData(), 0600) == 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::open(path, QStringLiteral("wobtan")));
+        QFile::remove(path + QStringLiteral("-journal"));
+        Database::open(path, QStringLiteral("wobtan")); // nothing planted: opens as always
+    }
+
+    // Under the usual umask the book and its journal are still the owner's only.
+    void bookAndJournalAreOwnerOnly() {
+        const mode_t old = ::umask(022);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mxq.dll"));
+        store::createStartingDatabase(path, QStringLiteral("wobtan"));
+        auto mode = [](const QString& p) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        QCOMPARE(mode(path), 0600);
+        auto db = Database::open(path, QStringLiteral("wobtan"));
+        store::Transaction tx(*db);
+        db->execScript(QStringLiteral("UPDATE sys_sys SET isji=isji"));
+        QCOMPARE(mode(path + QStringLiteral("-journal")), 0600);
+        ::umask(old);
     }
 
     void schemaHasEveryTableAndColumn() {

@@ -1,11 +1,16 @@
 #include "store/appsettings.h"
 #include "store/settings.h"
 
+#include "trust/safefile.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using store::Settings;
 
@@ -42,8 +47,34 @@ private slots:
         QCOMPARE(s.readInt(QStringLiteral("z_2"), 0), 0);
         QCOMPARE(s.readText(QStringLiteral("z_4"), QStringLiteral("D:\\栎栎备份\\")), QStringLiteral("D:\\栎栎备份\\"));
         QCOMPARE(s.readBool(QStringLiteral("z_5"), false), false);
-        QCOMPARE(store::appsettings::databasePassword(s), QStringLiteral("wobtan"));
+        QCOMPARE(store::appsettings::databasePassword(s).text(), QStringLiteral("wobtan"));
         QVERIFY(!QFile::exists(s.path())); // reading creates nothing
+    }
+
+    // A FIFO, a folder or a device in place of a file is refused at once, saying what it is; a
+    // FIFO as the settings file reads as defaults without blocking.
+    void onlyRegularFilesAreRead() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("sys_set.ini"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QElapsedTimer clock;
+        clock.start();
+        const Settings s(fifo);
+        QCOMPARE(s.readInt(QStringLiteral("z_3"), 7), 7);
+        QCOMPARE(store::appsettings::databasePassword(s).text(), QStringLiteral("wobtan"));
+        const QList<std::pair<QString, QString>> cases = {
+            {fifo, QStringLiteral("命名管道")}, {dir.path(), QStringLiteral("文件夹")}, {QStringLiteral("/dev/null"), QStringLiteral("设备")}};
+        for (const auto& [path, kind] : cases) {
+            QFile f;
+            const QString problem = trust::files::openRegular(f, path);
+            QVERIFY2(problem.contains(kind), qPrintable(problem));
+            QVERIFY(!f.isOpen());
+        }
+        QVERIFY(clock.elapsed() < 1000);
+        writeFile(dir.filePath(QStringLiteral("plain.ini")), "x=1");
+        QFile f;
+        QCOMPARE(trust::files::openRegular(f, dir.filePath(QStringLiteral("plain.ini"))), QString());
+        QCOMPARE(f.readAll(), QByteArray("x=1"));
     }
 
     void valuesAndNames_data() {
@@ -87,7 +118,7 @@ private slots:
         QCOMPARE(r.readInt(QStringLiteral("z_3"), 0), 6);
         QCOMPARE(r.readText(QStringLiteral("z_4"), QString()), QStringLiteral("/home/家/栎栎备份"));
         QCOMPARE(r.readBool(QStringLiteral("z_5"), false), true);
-        QCOMPARE(store::appsettings::databasePassword(r), QStringLiteral("秘密 key"));
+        QCOMPARE(store::appsettings::databasePassword(r).text(), QStringLiteral("秘密 key"));
         QCOMPARE(readFile(path).count(QStringLiteral("z_3"), Qt::CaseInsensitive), 1);
         QVERIFY(readFile(path).contains(QStringLiteral("z_5=1")));
     }

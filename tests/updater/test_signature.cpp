@@ -228,6 +228,36 @@ private slots:
         QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList()); // none left
     }
 
+    // A file and its signature change together: an install stopped after its journal (power cut)
+    // is completed on the next look, one stopped before leaves the old pair; a journal naming
+    // anything but its own temporary files beside it is not acted on.
+    void fileAndSignatureChangeTogether() {
+        QTemporaryDir own;
+        const InstalledFile mod{own.path(), ModuleName, ModuleName, false, QString()};
+        const QByteArray oldFile = module(QByteArray(600, 'o'), QStringLiteral("3"));
+        QCOMPARE(installSignedFile(oldFile, mod, key_.publicKey), InstallResult::Installed);
+        const QByteArray newFile = module(QByteArray(600, 'n'), QStringLiteral("4"));
+        const QDir dir(own.path());
+        auto stage = [&](const QString& journal) {
+            writeFile(mod.path() + QStringLiteral(".a1b2c3.tmp"), newFile.left(600));
+            writeFile(mod.signaturePath() + QStringLiteral(".d4e5f6.tmp"), newFile.mid(600));
+            writeFile(mod.journalPath(), journal.toUtf8());
+        };
+        stage(QStringLiteral("other.dll.a1b2c3.tmp\tother.dll\nother.dll.sig.d4e5f6.tmp\tother.dll.sig"));
+        // stopped after the first rename
+        QFile::remove(mod.path());
+        QVERIFY(QFile::rename(mod.path() + QStringLiteral(".a1b2c3.tmp"), mod.path()));
+        QCOMPARE(installedVersion(mod, key_.publicKey), QStringLiteral("4"));
+        QVERIFY(!QFile::exists(mod.journalPath()));
+        QCOMPARE(dir.entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+
+        writeFile(dir.filePath(QStringLiteral("victim")), "keep");
+        stage(QStringLiteral("../victim.tmp\tvictim\nother.dll.a1b2c3.tmp\tother.dll"));
+        QCOMPARE(installedVersion(mod, key_.publicKey), QStringLiteral("4"));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("victim"))), QByteArray("keep"));
+        QCOMPARE(readFile(mod.path()), QByteArray(600, 'n'));
+    }
+
     // Against what is installed: later versions only; the same build again is nothing to do; a
     // refused file leaves the installed one byte for byte.
     void installedVersionDecides_data() {

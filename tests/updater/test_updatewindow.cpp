@@ -1,6 +1,7 @@
 // The updater's window against a small HTTP server on 127.0.0.1, in a temporary working directory.
 #include "a11ywalk.h"
 #include "httpclient.h"
+#include "filedownload.h"
 #include "httpserver.h"
 #include "messagememo.h"
 #include "tform1.h"
@@ -425,7 +426,8 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("other.tmp")));
     }
 
-    // A transfer of unknown size shows a busy bar while it runs and a full one when it completes.
+    // A transfer of unknown size shows a busy bar while it runs; as a cut connection could not be
+    // told from its end, it is refused and nothing is installed.
     void gaugeWithoutKnownSize() {
         HttpServer::Answer module{200, signedFile(1200, 'm')};
         module.withLength = false;
@@ -441,10 +443,31 @@ private slots:
         runUntilTransfersEnd(form);
         QVERIFY(maximumWhileRunning.contains(800));
         QCOMPARE(maximumWhileRunning.last(), 0); // busy bar for the module
-        QVERIFY(g->maximum() > 0);
-        QCOMPARE(g->value(), g->maximum());
         form.flow().swapTick();
-        QCOMPARE(readFile(QStringLiteral("other.dll")), payloadOf(module.body));
+        QCOMPARE(readFile(QStringLiteral("other.dll")), OldModule);
+        QVERIFY(memo(form).contains(Failed));
+    }
+
+    // A download larger than the cap is refused while it arrives, announced or not.
+    void oversizedDownloadIsRefused() {
+        for (const bool withLength : {true, false}) {
+            HttpServer::Answer big{200, QByteArray(20000, 'x')};
+            big.withLength = withLength;
+            server_->answer(ProgramPath, big);
+            HttpClient http(QStringLiteral("IdHTTP1"));
+            FileDownload download;
+            download.setMaxBytes(4096);
+            qint64 mostWritten = 0;
+            connect(&download, &FileDownload::work, this, [&](qint64 n) { mostWritten = std::max(mostWritten, n); });
+            std::optional<FileDownload::Outcome> outcome;
+            connect(&download, &FileDownload::finished, this, [&](FileDownload::Outcome o) { outcome = o; });
+            QVERIFY(download.start(http, QUrl(QStringLiteral("http://") + server_->address() + ProgramPath),
+                                   QStringLiteral("big.tmp")));
+            QTRY_VERIFY(outcome.has_value());
+            QVERIFY(*outcome != FileDownload::Outcome::Completed);
+            QVERIFY(mostWritten <= 4096);
+            QVERIFY(!QFile::exists(QStringLiteral("big.tmp")));
+        }
     }
 
     // The temporary file cannot be created (a folder in its place): said, and nothing requested.
