@@ -51,6 +51,7 @@ QByteArray alipayBill() {
                     .arg(closed ? QStringLiteral("交易关闭") : QStringLiteral("交易成功"))
                     .arg(i, 12, 10, QLatin1Char('0'));
     }
+    text += QStringLiteral("------------------------------------\n导出时间：[2024-04-01 10:00:00]\n");
     return exchange::encodeGb18030(text);
 }
 

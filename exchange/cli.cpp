@@ -25,6 +25,14 @@ QCommandLineOption databaseOption() {
                               QStringLiteral("FILE"));
 }
 
+QString errorText(const std::exception& e) {
+    const QString text = QString::fromUtf8(e.what());
+    for (QChar c : text)
+        if (c.unicode() >= 0x3000)
+            return text;
+    return QStringLiteral("操作失败。详细信息：") + text;
+}
+
 QTextStream& out() {
     static QTextStream s(stdout);
     return s;

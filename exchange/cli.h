@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QString>
 #include <QTextStream>
+#include <exception>
 #include <memory>
 
 namespace store {
@@ -16,6 +17,9 @@ std::unique_ptr<store::Database> openDatabase(const QString& path);
 
 // --db FILE, the same for both tools.
 QCommandLineOption databaseOption();
+
+// What a failure says: Chinese texts as they are, the engine's English after "详细信息：".
+QString errorText(const std::exception& e);
 
 // Standard output and error as UTF-8 text.
 QTextStream& out();
