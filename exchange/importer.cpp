@@ -339,6 +339,7 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
     store::Transaction tx(db);
     ensureExchangeTables(db);
     checkBeforeWriting(db, plan);
+    store::PauseEntryCounting(db); // the recomputation at the end puts the counters back
     const QString key = sourceKey(plan.source);
     const QString today = store::dayText(store::Clock::today());
     qint64 unsorted[2] = {0, 0};
@@ -348,8 +349,9 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
             db.prepare(QStringLiteral("INSERT INTO %1 (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
                                       "VALUES (:cat, :amount, :member, :note, :account, :day)")
                            .arg(QLatin1String(store::infoOf(k).entries))));
-    // a key left by a deleted entry, or a line imported anyway, takes the new entry
-    auto remember = db.prepare(QStringLiteral("INSERT OR REPLACE INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when) "
+    // a key left by a deleted entry, or by a line imported anyway, makes way for the new entry's
+    auto forget = db.prepare(QStringLiteral("DELETE FROM x_import_seen WHERE x_source = :s AND x_ref = :r"));
+    auto remember = db.prepare(QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when) "
                                               "VALUES (:s, :r, :t, :e, :w)"));
     for (int i = 0; i < total; ++i) {
         if (i % 500 == 0)
@@ -373,9 +375,12 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
             .bind(":account", plan.accountId)
             .bind(":day", l.bill.day)
             .exec();
+        const QString lineKey = importKey(plan.accountId, l.bill.ref);
+        forget.reset();
+        forget.bind(":s", key).bind(":r", lineKey).exec();
         remember.reset();
         remember.bind(":s", key)
-            .bind(":r", importKey(plan.accountId, l.bill.ref))
+            .bind(":r", lineKey)
             .bind(":t", QLatin1String(store::infoOf(l.bill.kind).entries))
             .bind(":e", db.lastInsertId())
             .bind(":w", today)
