@@ -9,10 +9,14 @@
 #include "exchange/importrules.h"
 #include "exchange/previewdialog.h"
 #include "exchange/textdecode.h"
+#include "exchange/xlsxreader.h"
 
 #include "categories/categorystore.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QDataStream>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +48,65 @@ QStringList problems(const Bill& b) {
         if (l.state == LineState::Unreadable)
             out << l.problem;
     return out;
+}
+
+// A zip archive of the given parts, deflated; `claimed` overrides the uncompressed size its headers
+// state, as a crafted archive may. Parts past 1 MiB get no checksum: they are refused before it counts.
+QByteArray zipOf(const QList<std::pair<QByteArray, QByteArray>>& parts, qint64 claimed = -1) {
+    auto crc32 = [](const QByteArray& data) {
+        if (data.size() > (1 << 20))
+            return quint32(0);
+        quint32 c = 0xFFFFFFFF;
+        for (char ch : data) {
+            c ^= quint8(ch);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+        }
+        return ~c;
+    };
+    QByteArray out, central;
+    QDataStream w(&out, QIODevice::WriteOnly), cw(&central, QIODevice::WriteOnly);
+    w.setByteOrder(QDataStream::LittleEndian);
+    cw.setByteOrder(QDataStream::LittleEndian);
+    for (const auto& [name, data] : parts) {
+        const QByteArray deflated = qCompress(data, 9).mid(6).chopped(4); // raw deflate of zlib's stream
+        const quint32 size = claimed < 0 ? quint32(data.size()) : quint32(claimed);
+        const quint32 offset = quint32(out.size());
+        w << quint32(0x04034b50) << quint16(20) << quint16(0) << quint16(8) << quint16(0) << quint16(0x21)
+          << crc32(data) << quint32(deflated.size()) << size << quint16(name.size()) << quint16(0);
+        w.writeRawData(name.constData(), int(name.size()));
+        w.writeRawData(deflated.constData(), int(deflated.size()));
+        cw << quint32(0x02014b50) << quint16(20) << quint16(20) << quint16(0) << quint16(8) << quint16(0)
+           << quint16(0x21) << crc32(data) << quint32(deflated.size()) << size << quint16(name.size()) << quint16(0)
+           << quint16(0) << quint16(0) << quint16(0) << quint32(0) << offset;
+        cw.writeRawData(name.constData(), int(name.size()));
+    }
+    const quint32 at = quint32(out.size());
+    w.writeRawData(central.constData(), int(central.size()));
+    w << quint32(0x06054b50) << quint16(0) << quint16(0) << quint16(parts.size()) << quint16(parts.size())
+      << quint32(central.size()) << at << quint16(0);
+    return out;
+}
+
+// The process's memory now ("VmRSS") or at its peak since the last resetPeak ("VmHWM"), in MiB.
+double residentMiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+QByteArray sheet(const QByteArray& rows) {
+    return "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<sheetData>" + rows + "</sheetData></worksheet>";
 }
 
 } // namespace
@@ -253,6 +316,51 @@ private slots:
         QCOMPARE(second, 0);
         QCOMPARE(f.t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM v_zhichu WHERE z_name = '招商银行'")), 2);
         QCOMPARE(f.t.count(QStringLiteral("s_zhichu")), 2);
+    }
+
+    void craftedWorkbooksAreRefusedWithinBoundedMemory() {
+        const QByteArray sheetPath = "xl/worksheets/sheet1.xml";
+        // a plain workbook of this hand-made kind reads
+        const QByteArray fine = zipOf({{sheetPath, sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>日期</t></is></c>"
+                                                          "<c r=\"C1\"><v>5</v></c></row>")}});
+        QBuffer buffer;
+        buffer.setData(fine);
+        buffer.open(QIODevice::ReadOnly);
+        const QList<CsvRecord> rows = readXlsx(&buffer);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].cells, QStringList({QStringLiteral("日期"), QString(), QStringLiteral("5")}));
+
+        QByteArray far;
+        for (int r = 1; r <= 3; ++r)
+            far += QStringLiteral("<row r=\"%1\"><c r=\"ZZZZZ%1\"><v>1</v></c></row>").arg(r).toUtf8();
+        QByteArray bombZip, lyingZip;
+        {
+            const QByteArray bomb = sheet(QByteArray(300 << 20, ' ')); // deflates to a few hundred KiB
+            bombZip = zipOf({{sheetPath, bomb}});
+            lyingZip = zipOf({{sheetPath, bomb}}, 1000);
+        }
+        const QByteArray manyCells = zipOf({{sheetPath, sheet(QByteArray("<row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row>")
+                                                                  .repeated(700))}});
+        const QByteArray farRow = zipOf({{sheetPath, sheet("<row r=\"99999999\"><c><v>1</v></c></row>")}});
+        const double before = residentMiB("VmRSS:");
+        resetPeak();
+        for (const QByteArray* bytes : {&std::as_const(bombZip), &std::as_const(lyingZip), &manyCells, &farRow}) {
+            try {
+                readBillData(*bytes);
+                QFAIL("read");
+            } catch (const ImportError& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("Excel")), qPrintable(e.message()));
+            }
+        }
+        try {
+            readBillData(zipOf({{sheetPath, sheet(far)}}));
+            QFAIL("read");
+        } catch (const ImportError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("太大或已损坏")), qPrintable(e.message()));
+        }
+        const double peak = residentMiB("VmHWM:");
+        qInfo("resident memory %.0f MiB before the refusals, at most %.0f MiB during them", before, peak);
+        QVERIFY(peak - before < 300); // the stated bound: 256 MiB of one part, never all of a bomb
     }
 
     void importsPastTheBooksRoomAreRefused() {
