@@ -5,6 +5,8 @@
 #include "store/database.h"
 #include "store/settings.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -31,6 +33,18 @@ QString errorText(const std::exception& e) {
         if (c.unicode() >= 0x3000)
             return text;
     return QStringLiteral("操作失败。详细信息：") + text;
+}
+
+std::optional<int> parseArguments(QCommandLineParser& p, const QCommandLineOption& help, const char* tool) {
+    if (!p.parse(QCoreApplication::arguments())) {
+        err() << tool << ": 参数错误 / bad arguments: " << p.errorText() << "\n";
+        return 2;
+    }
+    if (p.isSet(help)) {
+        out() << p.helpText();
+        return 0;
+    }
+    return std::nullopt;
 }
 
 QTextStream& out() {

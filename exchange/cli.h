@@ -5,6 +5,9 @@
 #include <QTextStream>
 #include <exception>
 #include <memory>
+#include <optional>
+
+class QCommandLineParser;
 
 namespace store {
 class Database;
@@ -20,6 +23,10 @@ QCommandLineOption databaseOption();
 
 // What a failure says: Chinese texts as they are, the engine's English after "详细信息：".
 QString errorText(const std::exception& e);
+
+// Parses the arguments; the exit status when the tool stops here: 2 after an unknown option (told
+// on standard error), 0 after --help (printed).
+std::optional<int> parseArguments(QCommandLineParser& p, const QCommandLineOption& help, const char* tool);
 
 // Standard output and error as UTF-8 text.
 QTextStream& out();

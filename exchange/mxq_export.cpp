@@ -34,14 +34,8 @@ int main(int argc, char** argv) {
     p.addOptions({db, what, from, to});
     p.addPositionalArgument(QStringLiteral("OUTPUT"),
                             QStringLiteral("输出文件 .csv 或 .xlsx / OUTPUT.csv or OUTPUT.xlsx"));
-    if (!p.parse(app.arguments())) {
-        cli::err() << "mxq-export: 参数错误 / bad arguments: " << p.errorText() << "\n";
-        return 2;
-    }
-    if (p.isSet(help)) {
-        cli::out() << p.helpText();
-        return 0;
-    }
+    if (const auto stop = cli::parseArguments(p, help, "mxq-export"))
+        return *stop;
     const auto part = bookPartFromName(p.value(what));
     if (!p.isSet(db) || p.positionalArguments().size() != 1 || !part) {
         cli::err() << "mxq-export: 需要 --db FILE、--what " << bookPartNames().join(QLatin1Char('|'))

@@ -96,14 +96,8 @@ int main(int argc, char** argv) {
                               QStringLiteral("FIELD=TITLE"));
     p.addOptions({db, account, member, dryRun, verbose, skipUnreadable, column});
     p.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("账单文件 / the bill file"));
-    if (!p.parse(app.arguments())) {
-        cli::err() << "mxq-import: 参数错误 / bad arguments: " << p.errorText() << "\n";
-        return 2;
-    }
-    if (p.isSet(help)) {
-        cli::out() << p.helpText();
-        return 0;
-    }
+    if (const auto stop = cli::parseArguments(p, help, "mxq-import"))
+        return *stop;
     if (!p.isSet(db) || p.positionalArguments().size() != 1) {
         cli::err() << "mxq-import: 需要 --db FILE 和一个账单文件 / --db FILE and one INPUT are needed\n"
                    << p.helpText();
