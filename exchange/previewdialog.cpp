@@ -136,6 +136,7 @@ void ImportPreviewDialog::buildMapping(QWidget* row) {
         {"日期列：", "mapDay", &ColumnMap::day},       {"金额列：", "mapAmount", &ColumnMap::amount},
         {"收入列：", "mapIncome", &ColumnMap::income}, {"支出列：", "mapExpense", &ColumnMap::expense},
         {"备注列：", "mapNote", &ColumnMap::note},     {"对方列：", "mapParty", &ColumnMap::counterparty},
+        {"收支列：", "mapDirection", &ColumnMap::direction},
     };
     for (const Field& f : fields) {
         h->addWidget(new QLabel(QString::fromUtf8(f.label), row));
@@ -150,10 +151,8 @@ void ImportPreviewDialog::buildMapping(QWidget* row) {
         mapping_ << combo;
         connect(combo, &QComboBox::currentIndexChanged, this, [this] {
             ColumnMap m;
-            int ColumnMap::*members[] = {&ColumnMap::day,     &ColumnMap::amount, &ColumnMap::income,
-                                         &ColumnMap::expense, &ColumnMap::note,   &ColumnMap::counterparty};
             for (int i = 0; i < mapping_.size(); ++i)
-                m.*members[i] = mapping_[i]->currentData().toInt();
+                m.*(fields[i].member) = mapping_[i]->currentData().toInt();
             applyColumnMap(bill_, m);
             replan();
         });
