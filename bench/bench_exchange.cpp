@@ -23,21 +23,22 @@ namespace {
 
 constexpr int BillLines = 100000;
 
-// A bill in Alipay's current layout, in GB18030, with lines of every kind the import meets.
-QByteArray alipayBill() {
+// A bill in Alipay's current layout, in GB18030, with lines of every kind the import meets; `series`
+// tells bills apart by their order numbers.
+QByteArray alipayBill(int lines = BillLines, int series = 2020) {
     static const char* const parties[] = {"示例便利店", "示例面馆", "示例超市", "示例地铁", "示例加油站", "示例书店"};
     QString text =
         QStringLiteral("导出信息：\n共%1笔记录\n------------------------电子客户回单------------------------\n"
                        "交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,交易订单号,"
                        "商家订单号,备注,\n")
-            .arg(BillLines);
+            .arg(lines);
     const QDate start(2020, 1, 1);
-    for (int i = 0; i < BillLines; ++i) {
+    for (int i = 0; i < lines; ++i) {
         const QString day = start.addDays(i / 60).toString(Qt::ISODate);
         const bool income = i % 17 == 0;
         const bool neutral = i % 23 == 0;
         const bool closed = i % 31 == 0;
-        text += QStringLiteral("%1 %2:%3:00,日常,%4,,商品%5,%6,%7.%8,招商银行储蓄卡(0000),%9\t,2020%10\t,\t,,\n")
+        text += QStringLiteral("%1 %2:%3:00,日常,%4,,商品%5,%6,%7.%8,招商银行储蓄卡(0000),%9\t,%11%10\t,\t,,\n")
                     .arg(day)
                     .arg(8 + i % 12, 2, 10, QLatin1Char('0'))
                     .arg(i % 60, 2, 10, QLatin1Char('0'))
@@ -49,8 +50,10 @@ QByteArray alipayBill() {
                     .arg(1 + i % 300)
                     .arg(i % 100, 2, 10, QLatin1Char('0'))
                     .arg(closed ? QStringLiteral("交易关闭") : QStringLiteral("交易成功"))
-                    .arg(i, 12, 10, QLatin1Char('0'));
+                    .arg(i, 12, 10, QLatin1Char('0'))
+                    .arg(series);
     }
+    text += QStringLiteral("------------------------------------\n导出时间：[2024-04-01 10:00:00]\n");
     return exchange::encodeGb18030(text);
 }
 
@@ -69,11 +72,15 @@ int main(int argc, char** argv) {
     try {
         QTemporaryDir dir;
         const QString billPath = dir.filePath(QStringLiteral("alipay.csv"));
-        {
-            QFile f(billPath);
-            if (!f.open(QIODevice::WriteOnly) || f.write(alipayBill()) < 0)
+        const QString smallBillPath = dir.filePath(QStringLiteral("small.csv"));
+        for (const auto& [path, bytes] : {std::pair{billPath, alipayBill()}, std::pair{smallBillPath, alipayBill(13, 2019)}}) {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0)
                 throw std::runtime_error("cannot write the bill");
         }
+        auto importFile = [&](store::Database& db, const QString& path) {
+            return exchange::runImport(db, exchange::planImport(db, exchange::readBill(path))).imported;
+        };
         QList<bench::Timing> rows;
         int households = 0;
         auto freshHousehold = [&] {
@@ -98,9 +105,26 @@ int main(int argc, char** argv) {
                 runs,
                 [&] {
                     store::Database& db = **next++;
-                    imported = exchange::runImport(db, exchange::planImport(db, exchange::readBill(billPath))).imported;
+                    imported = importFile(db, billPath);
                 },
                 false);
+        }
+        {
+            // A household that imports every month: the stress book, copied, after a first small import.
+            // The copies and the first imports are made before the clock starts.
+            const int stressRuns = std::min(runs, 2);
+            std::vector<std::unique_ptr<store::Database>> targets;
+            for (int i = 0; i < stressRuns; ++i) {
+                const QString copy = dir.filePath(QStringLiteral("stress%1.dll").arg(i));
+                if (!QFile::copy(book, copy))
+                    throw std::runtime_error("cannot copy the book");
+                targets.push_back(store::Database::open(copy, key));
+                importFile(*targets.back(), smallBillPath);
+            }
+            auto next = targets.begin();
+            rows << bench::measure(
+                QStringLiteral("import of a 100,000-line Alipay bill into the stress book after a first import"),
+                stressRuns, [&] { importFile(**next++, billPath); }, false);
         }
         qint64 exported = 0;
         {

@@ -42,6 +42,7 @@ struct BillLine {
     QString method;       // the bill's payment method (收/付款方式, 支付方式)
     QString categoryHint; // the source's own category (交易分类, QIF L or S), matched against sub-category names
     QString ref;          // the source's order number; empty when it has none
+    QString legacyRef;    // the key older versions remembered the line by
     LineState state = LineState::Ok;
     QString problem; // why the line is skipped (neutral or closed) or cannot be read
 };
@@ -52,6 +53,7 @@ struct ColumnMap {
     int amount = -1; // one signed amount: negative is expense
     int income = -1; // or separate income and expense columns
     int expense = -1;
+    int direction = -1; // 收/支 and its kin: the amount's magnitude goes this way
     int note = -1;
     int counterparty = -1;
     bool operator==(const ColumnMap&) const = default;
@@ -69,6 +71,7 @@ struct Bill {
     QStringList header;
     QList<CsvRecord> records; // generic CSV only: the rows after the header
     ColumnMap map;            // generic CSV only
+    QChar delimiter = QLatin1Char(','); // generic CSV only
 };
 
 // The name of a source as the program shows it ("支付宝账单", ...).

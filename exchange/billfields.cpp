@@ -63,16 +63,6 @@ QDate parseDay(const QString& raw) {
     return {};
 }
 
-std::optional<store::Money> parseAmount(const QString& raw) {
-    QString t = raw.trimmed();
-    t.remove(QChar(0x00A5)).remove(QChar(0xFFE5)).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
-    if (t.startsWith(QLatin1Char('+')))
-        t.remove(0, 1);
-    if (t.isEmpty())
-        return std::nullopt;
-    return store::Money::parse(t);
-}
-
 int findColumn(const QStringList& header, const QStringList& names) {
     for (int pass = 0; pass < 2; ++pass) {
         for (const QString& name : names) {
@@ -86,7 +76,22 @@ int findColumn(const QStringList& header, const QStringList& names) {
     return -1;
 }
 
-QString lineHash(const QDate& day, store::Money amount, const QString& counterparty, int occurrence) {
+namespace {
+
+// Text as a key sees it: full-width forms narrowed, runs of spaces as one, Latin case ignored.
+QString keyText(const QString& text) {
+    return text.normalized(QString::NormalizationForm_KC).simplified().toLower();
+}
+
+QString hashOf(const QStringList& parts, int length) {
+    // The unit separator cannot be typed into a bill's cell as text, so no counterparty can forge
+    // the parts after it.
+    const QByteArray joined = parts.join(QChar(0x1F)).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(joined, QCryptographicHash::Sha256).toHex().left(length));
+}
+
+// The key lines got before keys were built this way: kept so that bills imported then still meet.
+QString legacyHash(const QDate& day, store::Money amount, const QString& counterparty, int occurrence) {
     const QString key = QStringLiteral("%1|%2|%3|%4")
                             .arg(store::dayText(day))
                             .arg(amount.units())
@@ -96,20 +101,35 @@ QString lineHash(const QDate& day, store::Money amount, const QString& counterpa
            QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(24));
 }
 
+} // namespace
+
+QString lineHash(const QDate& day, store::Money amount, const QString& counterparty, int occurrence) {
+    return QStringLiteral("k:") + hashOf({store::dayText(day), QString::number(amount.units()),
+                                           keyText(counterparty), QString::number(occurrence)},
+                                          32);
+}
+
 void assignHashRefs(QList<BillLine>& lines) {
     QHash<QString, int> seen;
     for (BillLine& l : lines) {
-        if (!l.ref.isEmpty() || l.state == LineState::Unreadable)
+        if (l.state == LineState::Unreadable)
             continue;
-        const QString base = QStringLiteral("%1|%2|%3|%4")
-                                 .arg(store::dayText(l.day))
-                                 .arg(l.amount.units())
-                                 .arg(l.kind == store::EntryKind::Income ? 1 : 0)
-                                 .arg(l.counterparty.trimmed().toLower());
-        const int n = ++seen[base];
+        if (!l.ref.isEmpty()) {
+            l.legacyRef = l.ref;
+            continue;
+        }
         const store::Money signedAmount = l.kind == store::EntryKind::Income ? l.amount : -l.amount;
+        const QString base = QStringList{store::dayText(l.day), QString::number(signedAmount.units()),
+                                         keyText(l.counterparty)}
+                                 .join(QChar(0x1F));
+        const int n = ++seen[base];
         l.ref = lineHash(l.day, signedAmount, l.counterparty, n);
+        l.legacyRef = legacyHash(l.day, signedAmount, l.counterparty, n);
     }
+}
+
+QString importKey(qint64 accountId, const QString& ref) {
+    return QString::number(accountId) + QChar(0x1F) + ref;
 }
 
 QString sourceTitle(Source s) {

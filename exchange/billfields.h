@@ -16,20 +16,20 @@ QString cleanCell(const QString& cell);
 // time, or a day number of a spreadsheet (days since 1899-12-30). Invalid QDate otherwise.
 QDate parseDay(const QString& text);
 
-// An amount as bills write it: an optional sign, a yuan sign (¥ or ￥), thousands separators and
-// padding allowed. No value for anything else.
-std::optional<store::Money> parseAmount(const QString& text);
-
 // Index of the first header cell equal to one of `names` (ignoring padding and Latin case), then
 // of the first one containing one of them; -1 when none does.
 int findColumn(const QStringList& header, const QStringList& names);
 
-// Stands in for an order number where the source has none: a hash of the day, the amount and the
-// counterparty, with `occurrence` telling apart equal lines of one bill (the second coffee of a
-// day), so that the same bill read again gives the same keys.
+// Stands in for an order number where the source has none: a hash of the day, the signed amount
+// and the counterparty (width and spaces normalised), with `occurrence` telling apart equal lines
+// of one bill (the second coffee of a day), so that the same bill read again gives the same keys.
 QString lineHash(const QDate& day, store::Money amount, const QString& counterparty, int occurrence);
 
-// Gives every line of `lines` without a ref its hash ref.
+// Gives every line of `lines` without a ref its hash ref, and every line its legacyRef.
 void assignHashRefs(QList<BillLine>& lines);
+
+// The key an imported line is remembered by: a statement belongs to one account, so the same line
+// in another account's statement is another line.
+QString importKey(qint64 accountId, const QString& ref);
 
 } // namespace exchange

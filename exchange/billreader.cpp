@@ -63,7 +63,7 @@ Bill readBillData(QByteArray data, const Progress& progress) {
         table = table || r.cells.size() > 1;
     if (!table)
         throw unknownFile();
-    return readGenericCsv(records);
+    return readGenericCsv(records, delimiter);
 }
 
 Bill readBill(const QString& path, const Progress& progress) {

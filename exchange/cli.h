@@ -3,7 +3,11 @@
 #include <QCommandLineOption>
 #include <QString>
 #include <QTextStream>
+#include <exception>
 #include <memory>
+#include <optional>
+
+class QCommandLineParser;
 
 namespace store {
 class Database;
@@ -16,6 +20,13 @@ std::unique_ptr<store::Database> openDatabase(const QString& path);
 
 // --db FILE, the same for both tools.
 QCommandLineOption databaseOption();
+
+// What a failure says: Chinese texts as they are, the engine's English after "详细信息：".
+QString errorText(const std::exception& e);
+
+// Parses the arguments; the exit status when the tool stops here: 2 after an unknown option (told
+// on standard error), 0 after --help (printed).
+std::optional<int> parseArguments(QCommandLineParser& p, const QCommandLineOption& help, const char* tool);
 
 // Standard output and error as UTF-8 text.
 QTextStream& out();

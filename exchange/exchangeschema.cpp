@@ -10,8 +10,20 @@ bool exchangeTablesExist(store::Database& db) {
 }
 
 void ensureExchangeTables(store::Database& db) {
-    if (exchangeTablesExist(db))
+    // A rule follows its sub-category wherever it is moved (it names the id) and goes with it when
+    // it is deleted, whichever screen or program deletes it.
+    const QString ruleTriggers = QStringLiteral(R"(
+CREATE TRIGGER IF NOT EXISTS x_import_rule_gone_s AFTER DELETE ON s_fl_s BEGIN
+    DELETE FROM x_import_rule WHERE r_kind = 0 AND f_id = OLD.id; END;
+CREATE TRIGGER IF NOT EXISTS x_import_rule_gone_z AFTER DELETE ON s_fl_z BEGIN
+    DELETE FROM x_import_rule WHERE r_kind = 1 AND f_id = OLD.id; END;
+)");
+    if (exchangeTablesExist(db)) {
+        if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='trigger' AND name GLOB "
+                                        "'x_import_rule_gone_*'")) != 2)
+            db.execScript(ruleTriggers);
         return;
+    }
     db.execScript(QStringLiteral(R"(
 CREATE TABLE IF NOT EXISTS x_import_seen (
     x_source TEXT NOT NULL,
@@ -29,7 +41,7 @@ CREATE TABLE IF NOT EXISTS x_import_rule (
     f_id    INTEGER NOT NULL,
     UNIQUE (r_kind, r_field, r_text)
 );
-)"));
+)") + ruleTriggers);
 }
 
 } // namespace exchange

@@ -1,5 +1,6 @@
 #include "genericcsv.h"
 
+#include "amounttext.h"
 #include "billfields.h"
 
 #include <QHash>
@@ -27,6 +28,9 @@ ColumnMap guessColumns(const QStringList& header) {
         m.amount = -1;
     if (m.income >= 0 && m.expense >= 0)
         m.amount = -1;
+    m.direction = findColumn(header, names({"收/支", "收支", "收付标志", "借贷标志", "借/贷", "方向", "收支方向", "direction"}));
+    if (m.direction == m.amount || m.direction == m.income || m.direction == m.expense)
+        m.direction = -1;
     m.note =
         findColumn(header, names({"备注", "摘要", "用途", "说明", "附言", "交易摘要", "memo", "description", "note"}));
     m.counterparty =
@@ -34,7 +38,7 @@ ColumnMap guessColumns(const QStringList& header) {
     return m;
 }
 
-Bill readGenericCsv(const QList<CsvRecord>& records) {
+Bill readGenericCsv(const QList<CsvRecord>& records, QChar delimiter) {
     QHash<int, int> counts;
     for (const CsvRecord& r : records)
         if (r.cells.size() > 1)
@@ -53,6 +57,7 @@ Bill readGenericCsv(const QList<CsvRecord>& records) {
         ++headerAt;
     Bill bill;
     bill.source = Source::GenericCsv;
+    bill.delimiter = delimiter;
     for (const QString& h : records[headerAt].cells)
         bill.header << h.trimmed();
     bill.records = records.mid(headerAt + 1);
@@ -60,12 +65,69 @@ Bill readGenericCsv(const QList<CsvRecord>& records) {
     return bill;
 }
 
+namespace {
+
+QString cellOf(const CsvRecord& r, int c) {
+    return c >= 0 && c < r.cells.size() ? cleanCell(r.cells[c]) : QString();
+}
+
+// The line's signed amount from the mapped columns; sets the line's problem when it has none.
+std::optional<store::Money> lineAmount(const CsvRecord& rec, const ColumnMap& map, DecimalMark mark,
+                                       QString& problem) {
+    auto read = [&](int column, std::optional<store::Money>& into) {
+        const QString text = cellOf(rec, column);
+        if (text.isEmpty())
+            return true;
+        const AmountText a = readAmountText(text, mark);
+        if (!a.ok()) {
+            problem = amountProblem(rec.line, text, a.fault);
+            return false;
+        }
+        into = a.value;
+        return true;
+    };
+    std::optional<store::Money> amount, in, out;
+    if (map.amount >= 0) {
+        if (!read(map.amount, amount))
+            return std::nullopt;
+    } else {
+        if (!read(map.income, in) || !read(map.expense, out))
+            return std::nullopt;
+        if (in || out) {
+            // An expense column holds expenses whatever sign it writes them with; a bank writes a
+            // paid-back expense as a negative credit.
+            const store::Money o = out ? (*out < store::Money() ? -*out : *out) : store::Money();
+            amount = (in ? *in : store::Money()) - o;
+        }
+    }
+    if (!amount) {
+        problem = amountProblem(rec.line, QString(), AmountText::Fault::Unreadable);
+        return std::nullopt;
+    }
+    if (map.direction >= 0) {
+        const QString d = cellOf(rec, map.direction);
+        const int sign = directionOf(d);
+        if (sign == 0) {
+            problem = QStringLiteral("第 %1 行：收支方向“%2”无法识别").arg(rec.line).arg(d);
+            return std::nullopt;
+        }
+        const store::Money magnitude = *amount < store::Money() ? -*amount : *amount;
+        amount = sign > 0 ? magnitude : -magnitude;
+    }
+    return amount;
+}
+
+} // namespace
+
 void applyColumnMap(Bill& bill, const ColumnMap& map) {
     bill.map = map;
     bill.lines.clear();
-    auto cellOf = [](const CsvRecord& r, int c) {
-        return c >= 0 && c < r.cells.size() ? cleanCell(r.cells[c]) : QString();
-    };
+    QStringList amountCells;
+    for (const CsvRecord& rec : std::as_const(bill.records))
+        for (int c : {map.amount, map.income, map.expense})
+            if (c >= 0 && c < rec.cells.size())
+                amountCells << rec.cells[c];
+    const DecimalMark mark = decimalMarkOf(amountCells, bill.delimiter);
     for (const CsvRecord& rec : std::as_const(bill.records)) {
         bool empty = true;
         for (const QString& c : rec.cells)
@@ -77,32 +139,14 @@ void applyColumnMap(Bill& bill, const ColumnMap& map) {
         line.note = cellOf(rec, map.note);
         line.counterparty = cellOf(rec, map.counterparty);
         line.day = parseDay(cellOf(rec, map.day));
-        std::optional<store::Money> amount;
-        bool amountSeen = false;
-        if (map.amount >= 0) {
-            amount = parseAmount(cellOf(rec, map.amount));
-            amountSeen = !cellOf(rec, map.amount).isEmpty();
-            if (amount) {
-                line.kind = *amount < store::Money() ? store::EntryKind::Expense : store::EntryKind::Income;
-                line.amount = *amount < store::Money() ? -*amount : *amount;
-            }
-        } else {
-            const auto in = parseAmount(cellOf(rec, map.income));
-            const auto out = parseAmount(cellOf(rec, map.expense));
-            amountSeen = !cellOf(rec, map.income).isEmpty() || !cellOf(rec, map.expense).isEmpty();
-            const bool badIn = !cellOf(rec, map.income).isEmpty() && !in;
-            const bool badOut = !cellOf(rec, map.expense).isEmpty() && !out;
-            if (!badIn && !badOut && (in || out)) {
-                const store::Money a = in ? *in : store::Money();
-                const store::Money b = out ? *out : store::Money();
-                // A bank writes an expense as a positive debit or as a negative credit.
-                const store::Money net = a - b;
-                line.kind = net < store::Money() ? store::EntryKind::Expense : store::EntryKind::Income;
-                line.amount = net < store::Money() ? -net : net;
-                amount = line.amount;
-            }
+        const bool mapped = map.day >= 0 && (map.amount >= 0 || map.income >= 0 || map.expense >= 0);
+        QString amountFault;
+        const auto amount = mapped ? lineAmount(rec, map, mark, amountFault) : std::nullopt;
+        if (amount) {
+            line.kind = *amount < store::Money() ? store::EntryKind::Expense : store::EntryKind::Income;
+            line.amount = *amount < store::Money() ? -*amount : *amount;
         }
-        if (map.day < 0 || (map.amount < 0 && map.income < 0 && map.expense < 0)) {
+        if (!mapped) {
             line.state = LineState::Unreadable;
             line.problem = QStringLiteral("请先指定日期列和金额列");
         } else if (!line.day.isValid()) {
@@ -110,8 +154,7 @@ void applyColumnMap(Bill& bill, const ColumnMap& map) {
             line.problem = QStringLiteral("第 %1 行：日期“%2”无法识别").arg(rec.line).arg(cellOf(rec, map.day));
         } else if (!amount) {
             line.state = LineState::Unreadable;
-            line.problem = amountSeen ? QStringLiteral("第 %1 行：金额无法识别").arg(rec.line)
-                                      : QStringLiteral("第 %1 行：没有金额").arg(rec.line);
+            line.problem = amountFault;
         } else if (line.amount.isZero()) {
             line.state = LineState::Zero;
             line.problem = QStringLiteral("金额为 0");

@@ -1,8 +1,10 @@
 #include "importer.h"
 
+#include "billfields.h"
 #include "exchangeschema.h"
 #include "importrules.h"
 
+#include "store/amountlimit.h"
 #include "store/database.h"
 #include "store/day.h"
 #include "store/lookups.h"
@@ -10,6 +12,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 namespace exchange {
 
@@ -103,6 +108,33 @@ private:
     qint64 old_;
 };
 
+// What must hold before a plan is written: every sub-category it names exists (a rule or a choice
+// pointing at a deleted one is a fault in the program), every amount is within the limit, and the
+// book's totals stay exact with all of them added.
+void checkBeforeWriting(store::Database& db, const ImportPlan& plan) {
+    QSet<qint64> existing[2];
+    for (store::EntryKind k : {store::EntryKind::Income, store::EntryKind::Expense}) {
+        auto s = db.prepare(QStringLiteral("SELECT id FROM %1 WHERE f_id <> 0")
+                                .arg(QLatin1String(store::infoOf(k).categories)));
+        while (s.next())
+            existing[int(k)].insert(s.integer(0));
+    }
+    __int128 added = 0;
+    for (const PlanLine& l : plan.lines) {
+        if (l.skip != SkipReason::None)
+            continue;
+        if (l.categoryId != UnsortedCategory && !existing[int(l.bill.kind)].contains(l.categoryId))
+            throw std::logic_error("import plan names a sub-category that does not exist");
+        if (!l.bill.amount.inRange() || l.bill.amount < store::Money())
+            throw std::logic_error("import plan holds an amount out of range");
+        added += l.bill.amount.units();
+    }
+    if (added > std::numeric_limits<qint64>::max())
+        throw store::DbError(QStringLiteral("已保存的金额合计太大，再保存这些金额将无法准确计算合计。"));
+    if (added > 0)
+        store::checkRoomForAmount(db, store::Money::fromUnits(qint64(added)));
+}
+
 } // namespace
 
 QString skipReasonTitle(SkipReason r) {
@@ -141,6 +173,15 @@ std::optional<qint64> ImportPlan::categoryByName(store::EntryKind k, const QStri
     return std::nullopt;
 }
 
+bool ImportPlan::importAnyway(int line) {
+    PlanLine& l = lines[line];
+    if (l.skip != SkipReason::Duplicate)
+        return false;
+    l.skip = SkipReason::None;
+    l.anyway = true;
+    return true;
+}
+
 void ImportPlan::choose(int line, qint64 categoryId) {
     PlanLine& l = lines[line];
     if (l.skip != SkipReason::None)
@@ -174,14 +215,17 @@ std::optional<qint64> accountForMethod(store::Database& db, const Bill& bill) {
     return std::nullopt;
 }
 
-ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName, const Progress& progress) {
+ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName, const Progress& progress,
+                      qint64 accountId) {
     ImportPlan plan;
     plan.source = bill.source;
     plan.incomeCategories = loadSubCategories(db, store::EntryKind::Income);
     plan.expenseCategories = loadSubCategories(db, store::EntryKind::Expense);
 
     const QList<store::NamedId> accounts = store::accountNames(db);
-    if (const auto matched = accountForMethod(db, bill))
+    if (accountId != 0)
+        plan.accountId = accountId;
+    else if (const auto matched = accountForMethod(db, bill))
         plan.accountId = *matched;
     else if (!accounts.isEmpty())
         plan.accountId = accounts.first().id;
@@ -195,8 +239,14 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
     const QList<ImportRule> rules = loadRules(db);
     const bool seenTable = exchangeTablesExist(db);
     std::optional<store::Statement> seen;
+    // A key counts while the entry it made is still in this account: a deleted import can be
+    // imported again. Keys from before the account was part of them are matched by that entry.
     if (seenTable)
-        seen.emplace(db.prepare(QStringLiteral("SELECT 1 FROM x_import_seen WHERE x_source = :s AND x_ref = :r")));
+        seen.emplace(db.prepare(QStringLiteral(
+            "SELECT 1 FROM x_import_seen k WHERE k.x_source = :s AND k.x_ref IN (:key, :legacy) AND CASE k.x_table "
+            "WHEN 's_shouru' THEN EXISTS (SELECT 1 FROM s_shouru e WHERE e.id = k.x_entry AND e.s_zhanghuid = :a) "
+            "WHEN 's_zhichu' THEN EXISTS (SELECT 1 FROM s_zhichu e WHERE e.id = k.x_entry AND e.s_zhanghuid = :a) "
+            "ELSE 0 END LIMIT 1")));
     const QString key = sourceKey(bill.source);
     QSet<QString> inThisFile;
     // A bill names few categories of its own; each is looked up once.
@@ -214,13 +264,17 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
             bool known = inThisFile.contains(b.ref);
             if (!known && seen) {
                 seen->reset();
-                seen->bind(":s", key).bind(":r", b.ref);
+                seen->bind(":s", key)
+                    .bind(":key", importKey(plan.accountId, b.ref))
+                    .bind(":legacy", b.legacyRef)
+                    .bind(":a", plan.accountId);
                 known = seen->next();
             }
             inThisFile.insert(b.ref);
-            if (known) {
+            if (known)
                 p.skip = SkipReason::Duplicate;
-            } else if (const auto byRule = matchRule(rules, b.kind, b.counterparty, b.note)) {
+            // a line imported before gets its sub-category too, for when the user imports it anyway
+            if (const auto byRule = matchRule(rules, b.kind, b.counterparty, b.note)) {
                 p.categoryId = *byRule;
             } else {
                 auto hint = byHint[int(b.kind)].constFind(b.categoryHint);
@@ -232,8 +286,17 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
         }
         plan.lines << p;
     }
+    std::stable_partition(plan.lines.begin(), plan.lines.end(),
+                          [](const PlanLine& l) { return l.skip == SkipReason::Unreadable; });
     reportProgress(progress, total, total);
     return plan;
+}
+
+int unreadableLines(const ImportPlan& plan) {
+    int n = 0;
+    for (const PlanLine& l : plan.lines)
+        n += l.skip == SkipReason::Unreadable ? 1 : 0;
+    return n;
 }
 
 int ImportSummary::skippedTotal() const {
@@ -275,6 +338,8 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
     ImportCache cache(db);
     store::Transaction tx(db);
     ensureExchangeTables(db);
+    checkBeforeWriting(db, plan);
+    store::PauseEntryCounting(db); // the recomputation at the end puts the counters back
     const QString key = sourceKey(plan.source);
     const QString today = store::dayText(store::Clock::today());
     qint64 unsorted[2] = {0, 0};
@@ -284,6 +349,8 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
             db.prepare(QStringLiteral("INSERT INTO %1 (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
                                       "VALUES (:cat, :amount, :member, :note, :account, :day)")
                            .arg(QLatin1String(store::infoOf(k).entries))));
+    // a key left by a deleted entry, or by a line imported anyway, makes way for the new entry's
+    auto forget = db.prepare(QStringLiteral("DELETE FROM x_import_seen WHERE x_source = :s AND x_ref = :r"));
     auto remember = db.prepare(QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when) "
                                               "VALUES (:s, :r, :t, :e, :w)"));
     for (int i = 0; i < total; ++i) {
@@ -308,9 +375,12 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
             .bind(":account", plan.accountId)
             .bind(":day", l.bill.day)
             .exec();
+        const QString lineKey = importKey(plan.accountId, l.bill.ref);
+        forget.reset();
+        forget.bind(":s", key).bind(":r", lineKey).exec();
         remember.reset();
         remember.bind(":s", key)
-            .bind(":r", l.bill.ref)
+            .bind(":r", lineKey)
             .bind(":t", QLatin1String(store::infoOf(l.bill.kind).entries))
             .bind(":e", db.lastInsertId())
             .bind(":w", today)

@@ -32,6 +32,7 @@ struct PlanLine {
     SkipReason skip = SkipReason::None;
     qint64 categoryId = UnsortedCategory;
     bool chosenByUser = false; // the user picked the sub-category: the import learns a rule from it
+    bool anyway = false;       // imported before, and the user imports it again all the same
 };
 
 // What an import will do, line by line, before anything is written.
@@ -50,15 +51,21 @@ struct ImportPlan {
     std::optional<qint64> categoryByName(store::EntryKind k, const QString& name) const;
     // The user's choice for one line; only a line that will be imported takes one.
     void choose(int line, qint64 categoryId);
+    // Imports a line marked as imported before all the same; false for a line of any other kind.
+    bool importAnyway(int line);
 };
 
 // Classifies every line of the bill: skipped ones with their reason (neutral, closed or refunded,
-// 0, already imported before or twice in this file, unreadable), the rest with the sub-category of
-// a learned rule, of the source's own category when a sub-category has that name, or "待分类".
-// The account defaults to the one whose name matches the bill's payment method, else the first;
-// the member to `memberName`, else the first. Reads only; `progress` may cancel it.
+// 0, already imported into this account before or twice in this file, unreadable), the rest with
+// the sub-category of a learned rule, of the source's own category when a sub-category has that
+// name, or "待分类". Unreadable lines come first, the others keep the bill's order. The account is
+// `accountId` when given, else the one whose name matches the bill's payment method, else the
+// first; the member `memberName`, else the first. Reads only; `progress` may cancel it.
 ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName = QString(),
-                      const Progress& progress = {});
+                      const Progress& progress = {}, qint64 accountId = 0);
+
+// How many lines of the plan cannot be read.
+int unreadableLines(const ImportPlan& plan);
 
 // The account whose name matches the payment method used most in the bill; none when no name does.
 std::optional<qint64> accountForMethod(store::Database& db, const Bill& bill);
@@ -73,8 +80,10 @@ ImportSummary summarize(const ImportPlan& plan);
 QString summaryText(const ImportSummary& s);
 
 // Writes the plan as one transaction: the entries, the imported lines' keys, the learned rules and
-// one recomputation of the balances at the end. `progress(done, total)` is asked every few hundred
-// lines and cancels by returning false. A failure or a cancel leaves the database as it was.
+// one recomputation of the balances at the end. Checks first that every sub-category still exists
+// and that the book's totals stay exact with what it adds. `progress(done, total)` is asked every
+// few hundred lines and cancels by returning false. A failure or a cancel leaves the database as
+// it was.
 ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progress& progress = {});
 
 } // namespace exchange

@@ -21,6 +21,8 @@ QList<ImportRule> loadRules(store::Database& db) {
                                        "ELSE (SELECT f_name FROM s_fl_z WHERE id = r.f_id) END "
                                        "FROM x_import_rule r ORDER BY r.r_field, r.r_kind, r.r_text"));
     while (s.next()) {
+        if (s.isNull(5)) // its sub-category is gone (deleted before rules went with it): no rule
+            continue;
         ImportRule r;
         r.id = s.integer(0);
         r.kind = s.integer(1) == 0 ? store::EntryKind::Income : store::EntryKind::Expense;

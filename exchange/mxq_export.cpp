@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 using namespace exchange;
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         "多张表时另写“文件名-表名.csv”）。\n"
         "Exports the book to .xlsx (a sheet per kind of record; amounts as numbers with two decimals, days as "
         "dates) or CSV (UTF-8 with BOM; further tables go to \"NAME-SHEET.csv\")."));
-    p.addHelpOption();
+    const QCommandLineOption help = p.addHelpOption();
     const QCommandLineOption db = cli::databaseOption();
     QCommandLineOption what(
         QStringLiteral("what"),
@@ -33,12 +34,18 @@ int main(int argc, char** argv) {
     p.addOptions({db, what, from, to});
     p.addPositionalArgument(QStringLiteral("OUTPUT"),
                             QStringLiteral("输出文件 .csv 或 .xlsx / OUTPUT.csv or OUTPUT.xlsx"));
-    p.process(app);
+    if (const auto stop = cli::parseArguments(p, help, "mxq-export"))
+        return *stop;
     const auto part = bookPartFromName(p.value(what));
     if (!p.isSet(db) || p.positionalArguments().size() != 1 || !part) {
         cli::err() << "mxq-export: 需要 --db FILE、--what " << bookPartNames().join(QLatin1Char('|'))
                    << " 和一个输出文件 / --db FILE, a valid --what and one OUTPUT are needed\n"
                    << p.helpText();
+        return 2;
+    }
+    const QString suffix = QFileInfo(p.positionalArguments().first()).suffix().toLower();
+    if (suffix != QLatin1String("csv") && suffix != QLatin1String("xlsx")) {
+        cli::err() << "mxq-export: 输出文件须以 .csv 或 .xlsx 结尾 / OUTPUT must end in .csv or .xlsx\n";
         return 2;
     }
     DayRange range;
@@ -60,7 +67,7 @@ int main(int argc, char** argv) {
         cli::out() << "已导出 " << rows << " 行到 / rows written to " << output << "\n";
         return 0;
     } catch (const std::exception& e) {
-        cli::err() << "mxq-export: " << QString::fromUtf8(e.what()) << "\n";
+        cli::err() << "mxq-export: " << cli::errorText(e) << "\n";
         return 1;
     }
 }

@@ -1,6 +1,7 @@
 // mxq-import: reads a bill into the household database, the same way as the program's "导入".
 #include "billreader.h"
 #include "cli.h"
+#include "genericcsv.h"
 #include "importer.h"
 
 #include "store/database.h"
@@ -27,6 +28,34 @@ bool pickByName(const QCommandLineParser& p, const QCommandLineOption& option, c
     return false;
 }
 
+// The columns of a generic CSV as "--column 日期=交易日期": the field names of the preview.
+bool mapColumns(const QStringList& specs, Bill& bill) {
+    static const std::pair<const char*, int ColumnMap::*> fields[] = {
+        {"日期", &ColumnMap::day},     {"金额", &ColumnMap::amount},      {"收入", &ColumnMap::income},
+        {"支出", &ColumnMap::expense}, {"收支", &ColumnMap::direction},   {"备注", &ColumnMap::note},
+        {"对方", &ColumnMap::counterparty},
+    };
+    ColumnMap map = bill.map;
+    for (const QString& spec : specs) {
+        const qsizetype eq = spec.indexOf(QLatin1Char('='));
+        const QString field = spec.left(eq).trimmed();
+        const QString title = spec.mid(eq + 1).trimmed();
+        int ColumnMap::*member = nullptr;
+        for (const auto& [name, m] : fields)
+            if (field == QString::fromUtf8(name))
+                member = m;
+        const qsizetype column = bill.header.indexOf(title);
+        if (eq < 0 || !member || (column < 0 && !title.isEmpty())) {
+            cli::err() << "mxq-import: 无法按“" << spec << "”指定列（字段：日期 金额 收入 支出 收支 备注 对方；列名须与"
+                       << "表头相同）/ bad --column\n";
+            return false;
+        }
+        map.*member = int(column);
+    }
+    applyColumnMap(bill, map);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,8 +68,8 @@ int main(int argc, char** argv) {
         "The format is recognised from the content. Lines imported before are skipped; the import is one\n"
         "transaction and leaves the database unchanged when it fails.\n"
         "退出码 / exit status: 0 已提交（--dry-run：可以导入）/ committed (--dry-run: would import), "
-        "1 失败 / failed, 2 参数错误 / bad arguments."));
-    p.addHelpOption();
+        "1 失败或有无法读取的行 / failed or lines cannot be read, 2 参数错误 / bad arguments."));
+    const QCommandLineOption help = p.addHelpOption();
     const QCommandLineOption db = cli::databaseOption();
     QCommandLineOption account(QStringLiteral("account"),
                                QStringLiteral("记入的账户名称；缺省时用名称与账单付款方式相符的账户，否则第一个账户 / "
@@ -57,9 +86,18 @@ int main(int argc, char** argv) {
                                              "nothing"));
     QCommandLineOption verbose(QStringLiteral("list"),
                                QStringLiteral("逐行列出每行的处理结果 / list what happens to every line"));
-    p.addOptions({db, account, member, dryRun, verbose});
+    QCommandLineOption skipUnreadable(
+        QStringLiteral("skip-unreadable"),
+        QStringLiteral("有无法读取的行时仍导入其余的行（缺省时不写入任何内容）/ import the other lines when some cannot "
+                       "be read (by default nothing is written then)"));
+    QCommandLineOption column(QStringLiteral("column"),
+                              QStringLiteral("普通 CSV 的列：字段=表头中的列名，字段为 日期 金额 收入 支出 收支 备注 对方，"
+                                             "可多次使用 / a generic CSV's column, e.g. 日期=交易日期; repeatable"),
+                              QStringLiteral("FIELD=TITLE"));
+    p.addOptions({db, account, member, dryRun, verbose, skipUnreadable, column});
     p.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("账单文件 / the bill file"));
-    p.process(app);
+    if (const auto stop = cli::parseArguments(p, help, "mxq-import"))
+        return *stop;
     if (!p.isSet(db) || p.positionalArguments().size() != 1) {
         cli::err() << "mxq-import: 需要 --db FILE 和一个账单文件 / --db FILE and one INPUT are needed\n"
                    << p.helpText();
@@ -67,22 +105,41 @@ int main(int argc, char** argv) {
     }
     try {
         auto database = cli::openDatabase(p.value(db));
-        const Bill bill = readBill(p.positionalArguments().first());
-        ImportPlan plan = planImport(*database, bill, p.value(member));
-        if (!pickByName(p, account, store::accountNames(*database), "账户 / no such account", plan.accountId) ||
-            !pickByName(p, member, store::memberNames(*database), "成员 / no such member", plan.memberId))
+        Bill bill = readBill(p.positionalArguments().first());
+        if (p.isSet(column)) {
+            if (bill.source != Source::GenericCsv) {
+                cli::err() << "mxq-import: --column 只用于普通 CSV 文件 / --column is for generic CSV files only\n";
+                return 2;
+            }
+            if (!mapColumns(p.values(column), bill))
+                return 2;
+        }
+        qint64 accountId = 0;
+        if (!pickByName(p, account, store::accountNames(*database), "账户 / no such account", accountId))
+            return 2;
+        // the account is chosen before the plan: what was imported before depends on it
+        ImportPlan plan = planImport(*database, bill, p.value(member), {}, accountId);
+        if (!pickByName(p, member, store::memberNames(*database), "成员 / no such member", plan.memberId))
             return 2;
         cli::out() << sourceTitle(bill.source) << "\n";
         for (const PlanLine& l : plan.lines) {
             if (l.skip == SkipReason::Unreadable)
                 cli::err() << l.bill.problem << "\n";
-            else if (p.isSet(verbose))
+            if (p.isSet(verbose))
                 cli::out() << l.bill.line << "\t" << l.bill.day.toString(Qt::ISODate) << "\t"
                            << (l.skip == SkipReason::None ? plan.categoryName(l.bill.kind, l.categoryId)
                                                           : skipReasonTitle(l.skip))
                            << "\t" << l.bill.amount.toPlain() << "\t" << l.bill.counterparty << "\n";
         }
         cli::err().flush();
+        const int unreadable = unreadableLines(plan);
+        if (unreadable > 0 && !p.isSet(skipUnreadable)) {
+            cli::out().flush();
+            cli::err() << "mxq-import: 有 " << unreadable
+                       << " 行无法读取，未写入任何内容；要导入其余的行请加 --skip-unreadable / lines cannot be read, "
+                          "nothing written\n";
+            return 1;
+        }
         if (p.isSet(dryRun)) {
             cli::out() << "试运行，未写入 / dry run, nothing written: " << summaryText(summarize(plan)) << "\n";
             return 0;
@@ -92,7 +149,7 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const std::exception& e) {
         cli::out().flush();
-        cli::err() << "mxq-import: " << QString::fromUtf8(e.what()) << "\n";
+        cli::err() << "mxq-import: " << cli::errorText(e) << "\n";
         return 1;
     }
 }

@@ -1,5 +1,6 @@
 #include "paymentbill.h"
 
+#include "amounttext.h"
 #include "billfields.h"
 
 namespace exchange {
@@ -87,6 +88,28 @@ bool isClosed(const QString& status) {
     return false;
 }
 
+// What a partly refunded trade got back: WeChat writes "已退款(￥2.00)" or "已退款￥2.00".
+std::optional<store::Money> refundOf(const QString& status) {
+    const qsizetype at = status.indexOf(QStringLiteral("退款"));
+    if (at < 0)
+        return std::nullopt;
+    QString rest = status.mid(at + 2).trimmed();
+    for (const char* bracket : {"(", ")", "\uFF08", "\uFF09"})
+        rest.remove(QString::fromUtf8(bracket));
+    const AmountText a = readAmountText(rest);
+    if (!a.ok() || a.value <= store::Money())
+        return std::nullopt;
+    return a.value;
+}
+
+// A line after the rows that holds a day somewhere is a row cut short, not one of the notes.
+bool looksLikeRow(const CsvRecord& rec) {
+    for (const QString& c : rec.cells)
+        if (parseDay(cleanCell(c)).isValid())
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::optional<PaymentLayout> paymentLayoutOf(const QStringList& cells) {
@@ -110,6 +133,7 @@ PaymentBillReader::PaymentBillReader(const QStringList& header, PaymentLayout la
         if (candidate.layout == layout)
             l = &candidate;
     bill_.source = l->source;
+    layout_ = layout;
     for (const QString& t : l->day)
         dayCols_ << exactColumn(header, t);
     kindCol_ = exactColumn(header, l->kind);
@@ -134,17 +158,10 @@ void PaymentBillReader::add(const CsvRecord& rec) {
         shortLines_ << rec;
         return;
     }
-    for (const CsvRecord& broken : std::as_const(shortLines_)) {
-        BillLine line;
-        line.line = broken.line;
-        line.state = LineState::Unreadable;
-        line.problem = QStringLiteral("第 %1 行：列数不足（%2 列，应有 %3 列）")
-                           .arg(broken.line)
-                           .arg(broken.cells.size())
-                           .arg(needed_);
-        bill_.lines << std::move(line);
-    }
+    for (const CsvRecord& broken : std::as_const(shortLines_))
+        addBroken(broken);
     shortLines_.clear();
+    lastLine_ = rec.line;
 
     auto cell = [&](int c) { return c >= 0 && c < rec.cells.size() ? cleanCell(rec.cells[c]) : QString(); };
     BillLine line;
@@ -154,7 +171,7 @@ void PaymentBillReader::add(const CsvRecord& rec) {
         if (dayText.isEmpty())
             dayText = cell(c);
     line.day = parseDay(dayText);
-    const auto amount = parseAmount(cell(amountCol_));
+    const AmountText amount = readAmountText(cell(amountCol_));
     line.counterparty = cell(partyCol_);
     line.note = cell(noteCol_);
     const QString remark = cell(remarkCol_);
@@ -168,11 +185,12 @@ void PaymentBillReader::add(const CsvRecord& rec) {
     if (!line.day.isValid()) {
         line.state = LineState::Unreadable;
         line.problem = QStringLiteral("第 %1 行：日期“%2”无法识别").arg(rec.line).arg(dayText);
-    } else if (!amount || *amount < store::Money()) {
+    } else if (!amount.ok() || amount.value < store::Money()) {
         line.state = LineState::Unreadable;
-        line.problem = QStringLiteral("第 %1 行：金额“%2”无法识别").arg(rec.line).arg(cell(amountCol_));
+        line.problem = amountProblem(rec.line, cell(amountCol_),
+                                     amount.ok() ? AmountText::Fault::Unreadable : amount.fault);
     } else {
-        line.amount = *amount;
+        line.amount = amount.value;
         if (kind == QStringLiteral("收入")) {
             line.kind = store::EntryKind::Income;
         } else if (kind == QStringLiteral("支出")) {
@@ -180,6 +198,16 @@ void PaymentBillReader::add(const CsvRecord& rec) {
         } else {
             line.state = LineState::Neutral;
             line.problem = kind.isEmpty() || kind == QLatin1String("/") ? QStringLiteral("不计收支") : kind;
+        }
+        const auto refund = line.state == LineState::Ok ? refundOf(status) : std::nullopt;
+        if (refund && *refund < line.amount) {
+            // what was really paid or received; the note says what came back
+            line.amount = line.amount - *refund;
+            const QString said = QStringLiteral("已退款%1").arg(refund->toGrid());
+            line.note = line.note.isEmpty() ? said : line.note + QLatin1Char(' ') + said;
+        } else if (refund) {
+            line.state = LineState::Closed;
+            line.problem = status;
         }
         if (line.state == LineState::Ok && isClosed(status)) {
             line.state = LineState::Closed;
@@ -192,7 +220,37 @@ void PaymentBillReader::add(const CsvRecord& rec) {
     bill_.lines << std::move(line);
 }
 
+void PaymentBillReader::addBroken(const CsvRecord& broken) {
+    BillLine line;
+    line.line = broken.line;
+    line.state = LineState::Unreadable;
+    line.problem = QStringLiteral("第 %1 行：列数不足（%2 列，应有 %3 列）")
+                       .arg(broken.line)
+                       .arg(broken.cells.size())
+                       .arg(needed_);
+    bill_.lines << std::move(line);
+}
+
 Bill PaymentBillReader::finish() {
+    // The notes after the rows never hold a day; a line that does is the last row, cut short.
+    bool closed = false;
+    for (const CsvRecord& rec : std::as_const(shortLines_)) {
+        if (looksLikeRow(rec)) {
+            addBroken(rec);
+            closed = false;
+        } else {
+            closed = true;
+        }
+    }
+    // Alipay ends every bill with its closing lines; without them the file was cut off.
+    if (layout_ != PaymentLayout::WeChat && !closed) {
+        BillLine line;
+        line.line = (shortLines_.isEmpty() ? lastLine_ : shortLines_.last().line) + 1;
+        line.state = LineState::Unreadable;
+        line.problem = QStringLiteral("第 %1 行：账单不完整，文件末尾的说明行缺失，可能少了最后几行").arg(line.line);
+        bill_.lines << std::move(line);
+    }
+    shortLines_.clear();
     assignHashRefs(bill_.lines);
     return std::move(bill_);
 }

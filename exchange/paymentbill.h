@@ -28,6 +28,10 @@ public:
     Bill finish(); // the notes after the rows are left out
 
 private:
+    void addBroken(const CsvRecord& rec);
+
+    PaymentLayout layout_;
+    int lastLine_ = 0;
     Bill bill_;
     QList<CsvRecord> shortLines_; // since the last full row
     QList<int> dayCols_;          // first non-empty of these

@@ -85,6 +85,10 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     auto* apply = new QPushButton(QStringLiteral("设为所选行的小类"), this);
     apply->setObjectName(QStringLiteral("applyCategoryButton"));
     pick->addWidget(apply);
+    auto* anyway = new QPushButton(QStringLiteral("所选行仍然导入"), this);
+    anyway->setObjectName(QStringLiteral("importAnywayButton"));
+    anyway->setToolTip(QStringLiteral("把所选的“已导入过”的行也导入"));
+    pick->addWidget(anyway);
     pick->addStretch();
     layout->addLayout(pick);
 
@@ -106,10 +110,15 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     connect(account_, &QComboBox::currentIndexChanged, this, [this] {
         plan_.accountId = account_->selectedId().value_or(0);
         model_->setAccountName(account_->currentText());
+        replan(); // what was imported before depends on the account
     });
     connect(member_, &QComboBox::currentIndexChanged, this,
             [this] { plan_.memberId = member_->selectedId().value_or(0); });
     connect(apply, &QPushButton::clicked, this, [this] { applyChosenCategory(); });
+    connect(anyway, &QPushButton::clicked, this, [this] {
+        if (importSelectionAnyway() == 0)
+            ui::msg::info(this, QStringLiteral("请先在列表中选择标为“已导入过”的行。"));
+    });
     connect(rules, &QPushButton::clicked, this, [this] { openRules(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(run, &QPushButton::clicked, this, [this] { importNow(); });
@@ -127,6 +136,7 @@ void ImportPreviewDialog::buildMapping(QWidget* row) {
         {"日期列：", "mapDay", &ColumnMap::day},       {"金额列：", "mapAmount", &ColumnMap::amount},
         {"收入列：", "mapIncome", &ColumnMap::income}, {"支出列：", "mapExpense", &ColumnMap::expense},
         {"备注列：", "mapNote", &ColumnMap::note},     {"对方列：", "mapParty", &ColumnMap::counterparty},
+        {"收支列：", "mapDirection", &ColumnMap::direction},
     };
     for (const Field& f : fields) {
         h->addWidget(new QLabel(QString::fromUtf8(f.label), row));
@@ -141,10 +151,8 @@ void ImportPreviewDialog::buildMapping(QWidget* row) {
         mapping_ << combo;
         connect(combo, &QComboBox::currentIndexChanged, this, [this] {
             ColumnMap m;
-            int ColumnMap::*members[] = {&ColumnMap::day,     &ColumnMap::amount, &ColumnMap::income,
-                                         &ColumnMap::expense, &ColumnMap::note,   &ColumnMap::counterparty};
             for (int i = 0; i < mapping_.size(); ++i)
-                m.*members[i] = mapping_[i]->currentData().toInt();
+                m.*(fields[i].member) = mapping_[i]->currentData().toInt();
             applyColumnMap(bill_, m);
             replan();
         });
@@ -156,17 +164,22 @@ void ImportPreviewDialog::replan() {
     ui::guard(this, [this] {
         // Keeps the user's own choices of sub-category for lines that stay the same.
         QHash<QString, std::pair<store::EntryKind, qint64>> chosen;
-        for (const PlanLine& l : plan_.lines)
+        QSet<QString> anyway;
+        for (const PlanLine& l : plan_.lines) {
             if (l.chosenByUser)
                 chosen.insert(l.bill.ref, {l.bill.kind, l.categoryId});
-        const qint64 account = plan_.accountId;
+            if (l.anyway)
+                anyway.insert(l.bill.ref);
+        }
         const qint64 member = plan_.memberId;
-        ImportPlan fresh = planImport(db_, bill_, memberName_);
-        fresh.accountId = account;
+        ImportPlan fresh = planImport(db_, bill_, memberName_, {}, plan_.accountId);
         fresh.memberId = member;
         for (int i = 0; i < fresh.lines.size(); ++i) {
+            if (anyway.contains(fresh.lines[i].bill.ref))
+                fresh.importAnyway(i);
             const auto it = chosen.constFind(fresh.lines[i].bill.ref);
-            if (it != chosen.constEnd() && it->first == fresh.lines[i].bill.kind)
+            if (it != chosen.constEnd() && it->first == fresh.lines[i].bill.kind &&
+                fresh.categoryName(it->first, it->second).size() > 0)
                 fresh.choose(i, it->second);
         }
         plan_ = std::move(fresh);
@@ -206,6 +219,17 @@ int ImportPreviewDialog::applyCategoryToSelection(store::EntryKind kind, qint64 
     return changed.size();
 }
 
+int ImportPreviewDialog::importSelectionAnyway() {
+    QList<int> changed;
+    const auto rows = table_->selectionModel()->selectedRows();
+    for (const QModelIndex& i : rows)
+        if (plan_.importAnyway(i.row()))
+            changed << i.row();
+    model_->linesChanged(changed);
+    refreshSummary();
+    return changed.size();
+}
+
 void ImportPreviewDialog::applyChosenCategory() {
     const QVariantList data = category_->currentData().toList();
     if (data.size() != 2)
@@ -223,14 +247,38 @@ void ImportPreviewDialog::openRules() {
     replan();
 }
 
+void ImportPreviewDialog::reject() {
+    if (!importing_)
+        QDialog::reject();
+}
+
 std::optional<ImportSummary> ImportPreviewDialog::importNow() {
     std::optional<ImportSummary> result;
+    if (importing_)
+        return result;
     if (!account_->checkSelected(QStringLiteral("账户")) || !member_->checkSelected(QStringLiteral("家庭成员")))
         return result;
+    if (const int unreadable = unreadableLines(plan_); unreadable > 0) {
+        const QString ask = QStringLiteral("有 %1 行无法读取，仍然导入其余 %2 行？")
+                                .arg(unreadable)
+                                .arg(summarize(plan_).imported);
+        if (!ui::msg::yesNo(this, ask, QStringLiteral("导入")))
+            return result;
+    }
+    // From here on the preview takes no input: the import works on a copy of the plan, and the
+    // controls stay still until it is over.
+    importing_ = true;
+    const ImportPlan frozen = plan_;
+    QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : std::as_const(controls))
+        w->setEnabled(false);
     const bool done = ui::guard(this, [&] {
         ui::ProgressWindow progress(this, QStringLiteral("正在导入…"));
-        result = runImport(db_, plan_, progress.callback());
+        result = runImport(db_, frozen, progress.callback());
     });
+    for (QWidget* w : std::as_const(controls))
+        w->setEnabled(true);
+    importing_ = false;
     if (!done) {
         result.reset();
         return result;

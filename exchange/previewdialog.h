@@ -38,8 +38,15 @@ public:
 
     // Sets the sub-category of the selected lines of its kind; returns how many took it.
     int applyCategoryToSelection(store::EntryKind kind, qint64 categoryId);
-    // Runs the import; on success shows the summary and closes. Returns the summary when it committed.
+    // Imports the selected lines marked "已导入过" all the same; returns how many.
+    int importSelectionAnyway();
+    // Runs the import of a copy of the plan, asking first when lines cannot be read; on success
+    // shows the summary and closes. Returns the summary when it committed. While it runs the
+    // preview takes no input, and a second call does nothing.
     std::optional<ImportSummary> importNow();
+
+    // Closing is refused while the import runs.
+    void reject() override;
 
 private:
     void buildMapping(QWidget* row);
@@ -60,6 +67,7 @@ private:
     QComboBox* category_;
     QLabel* summary_;
     QList<QComboBox*> mapping_;
+    bool importing_ = false;
 };
 
 } // namespace exchange

@@ -36,7 +36,7 @@ int PreviewModel::columnCount(const QModelIndex& parent) const {
 
 QString PreviewModel::actionText(const PlanLine& l) {
     if (l.skip == SkipReason::None)
-        return QStringLiteral("导入");
+        return l.anyway ? QStringLiteral("导入（已导入过）") : QStringLiteral("导入");
     QString text = QStringLiteral("跳过：") + skipReasonTitle(l.skip);
     if (!l.bill.problem.isEmpty() && l.bill.problem != skipReasonTitle(l.skip))
         text += QStringLiteral("（%1）").arg(l.bill.problem);

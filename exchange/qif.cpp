@@ -1,5 +1,6 @@
 #include "qif.h"
 
+#include "amounttext.h"
 #include "billfields.h"
 
 #include <QRegularExpression>
@@ -43,16 +44,16 @@ void addLine(Bill& bill, const Record& r, const QString& amountText, const QStri
     line.counterparty = r.payee.trimmed();
     line.note = memo.trimmed();
     line.categoryHint = category.trimmed();
-    const auto amount = parseAmount(amountText);
+    const AmountText amount = readAmountText(amountText);
     if (!line.day.isValid()) {
         line.state = LineState::Unreadable;
         line.problem = QStringLiteral("第 %1 行：日期“%2”无法识别").arg(r.line).arg(r.day.trimmed());
-    } else if (!amount) {
+    } else if (!amount.ok()) {
         line.state = LineState::Unreadable;
-        line.problem = QStringLiteral("第 %1 行：金额“%2”无法识别").arg(r.line).arg(amountText.trimmed());
+        line.problem = amountProblem(r.line, amountText, amount.fault);
     } else {
-        line.kind = *amount < store::Money() ? store::EntryKind::Expense : store::EntryKind::Income;
-        line.amount = *amount < store::Money() ? -*amount : *amount;
+        line.kind = amount.value < store::Money() ? store::EntryKind::Expense : store::EntryKind::Income;
+        line.amount = amount.value < store::Money() ? -amount.value : amount.value;
         if (line.categoryHint.startsWith(QLatin1Char('['))) {
             // [Account] is a transfer between the family's own accounts, not income or expense.
             line.state = LineState::Neutral;

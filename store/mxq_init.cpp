@@ -14,8 +14,18 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: mxq-init PATH/mxq.dll\n");
+    const char* usage = "用法 / usage: mxq-init PATH/mxq.dll\n"
+                        "新建一个带初始数据的数据库文件，从不覆盖已有文件；密码读自同一文件夹中的 sys_set.ini。\n"
+                        "Creates a database file with the starting data, never over an existing file; its key is "
+                        "read from sys_set.ini beside it.\n"
+                        "退出码 / exit status: 0 已创建 / created, 1 失败 / failed, 2 参数错误 / bad arguments.\n";
+    if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // A name starting with "-" is an option this tool does not know, never a file to create.
+    if (args.size() != 2 || args[1].startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "mxq-init: 参数错误 / bad arguments\n%s", usage);
         return 2;
     }
     const QString path = args.at(1);

@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <sqlite3.h>
 
 namespace store {
@@ -98,6 +99,12 @@ void RecalcAccountBalances(Database& db) {
     db.execScript(QStringLiteral("UPDATE x_balance_state SET x_summed = x_changes;"));
     if (tx)
         tx->commit();
+}
+
+void PauseEntryCounting(Database& db) {
+    if (sqlite3_get_autocommit(db.handle()))
+        throw std::logic_error("PauseEntryCounting outside a transaction");
+    db.execScript(QStringLiteral("DROP TRIGGER IF EXISTS x_balance_s_shouru_i; DROP TRIGGER IF EXISTS x_balance_s_zhichu_i;"));
 }
 
 } // namespace store

@@ -11,4 +11,11 @@ class Database;
 // transaction, it becomes part of that one.
 void RecalcAccountBalances(Database& db);
 
+// For many inserts into the income and expense tables within one transaction (an import): takes
+// their insert counters away, because a row whose insert fires a trigger is written with a rollback
+// copy of every page it touches, each copy encrypted, and that cost grows with the book's indexes.
+// The RecalcAccountBalances that must end the same transaction puts the counters back and sums
+// every account once. Throws std::logic_error outside a transaction.
+void PauseEntryCounting(Database& db);
+
 } // namespace store

@@ -67,6 +67,7 @@ private slots:
         for (int i = 0; i < 3000; ++i)
             text += QStringLiteral("2024-03-05 12:30:00,餐饮美食,示例面馆,,牛肉面,支出,25.50,余额,交易成功\t,%1\t,,,\n")
                         .arg(i);
+        text += QStringLiteral("------------------------------------\n导出时间：[2024-04-01 10:00:00]\n");
         const QByteArray bytes = encodeGb18030(text);
         QList<qint64> done;
         const Bill bill = readBillData(bytes, [&](qint64 n, qint64 total) {
@@ -180,7 +181,7 @@ private slots:
                                  }));
         QVERIFY(b.lines[3].problem.contains(QStringLiteral("第 7 行")));
         // Lines without an order number get stable keys of their own.
-        QVERIFY(b.lines[0].ref.startsWith(QStringLiteral("h:")));
+        QVERIFY(b.lines[0].ref.startsWith(QStringLiteral("k:")));
         QCOMPARE(readBillData(encodeGb18030(fixtures::bankCsv())).lines[1].ref, b.lines[1].ref);
     }
 

@@ -85,6 +85,48 @@ private slots:
         QCOMPARE(t.count(QStringLiteral("s_zhichu")), 0);
     }
 
+    void unreadableLinesWriteNothingUnlessSkipped() {
+        TestDb t(TestDb::Content::Starting);
+        const QString bill = writeFile(QDir(t.dir()).filePath(QStringLiteral("bank.csv")),
+                                       QStringLiteral("交易日期,发生额,用途\n2024-06-01,-5.00,早餐\n2024-06-02,12.345,怪\n"
+                                                      "2024-06-03,-7.00,午餐\n")
+                                           .toUtf8());
+        const QStringList base{QStringLiteral("--db"), t.path()};
+        Run r = run(MXQ_IMPORT, base + QStringList{QStringLiteral("--list"), bill});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("第 3 行：金额“12.345”多于两位小数")), qPrintable(r.err));
+        QCOMPARE(r.out.count(QLatin1Char('\n')), 4); // the title and every line
+        QCOMPARE(t.count(QStringLiteral("s_zhichu")), 0);
+
+        r = run(MXQ_IMPORT, base + QStringList{QStringLiteral("--skip-unreadable"), bill});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(t.count(QStringLiteral("s_zhichu")), 2);
+
+        // A CSV whose titles say nothing is mapped on the command line with the preview's names.
+        const QString odd = writeFile(QDir(t.dir()).filePath(QStringLiteral("odd.csv")),
+                                      QStringLiteral("当天,钱数,方向\n2024-07-01,9.00,支\n").toUtf8());
+        r = run(MXQ_IMPORT, base + QStringList{QStringLiteral("--column"), QStringLiteral("日期=当天"),
+                                               QStringLiteral("--column"), QStringLiteral("金额=钱数"),
+                                               QStringLiteral("--column"), QStringLiteral("收支=方向"), odd});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM s_zhichu WHERE s_jine = 90000")), 1);
+        r = run(MXQ_IMPORT, base + QStringList{QStringLiteral("--column"), QStringLiteral("日期=没有"), odd});
+        QCOMPARE(r.status, 2);
+    }
+
+    void wrongArgumentsExitTwo() {
+        TestDb t(TestDb::Content::Starting);
+        for (const char* program : {MXQ_IMPORT, MXQ_EXPORT}) {
+            const Run r = run(program, {QStringLiteral("--bogus")});
+            QCOMPARE(r.status, 2);
+            QVERIFY2(r.err.contains(QStringLiteral("参数错误")), qPrintable(r.err));
+        }
+        const QString xls = QDir(t.dir()).filePath(QStringLiteral("out.xls"));
+        const Run r = run(MXQ_EXPORT, {QStringLiteral("--db"), t.path(), xls});
+        QCOMPARE(r.status, 2);
+        QVERIFY(!QFile::exists(xls));
+    }
+
     void keyComesFromTheSettingsBesideTheDatabase() {
         QTemporaryDir dir;
         const QString db = dir.filePath(QStringLiteral("mxq.dll"));
