@@ -6,11 +6,12 @@ class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace admin {
 
 // The settings page "其它设置": the start page, the backup folder, the automatic backup switch,
-// "数据库备份" and "数据库还原". It reads the settings each time it is shown and writes every change
+// "数据库备份" and "数据库还原", and how many days ahead reminders look. It reads the settings each time it is shown and writes every change
 // at once.
 class Tf_sysset : public ui::Page {
     Q_OBJECT
@@ -35,6 +36,7 @@ private:
     QButtonGroup* startPages_;
     QLineEdit* folder_;
     QCheckBox* autoBackup_;
+    QSpinBox* reminderDays_;
 };
 
 } // namespace admin
