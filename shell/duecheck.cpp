@@ -117,7 +117,7 @@ QList<Reminder> currentReminders(store::Database& db, const QDate& today, int da
 DueCheck::DueCheck(ui::AppContext& ctx, QWidget* window)
     : QObject(window), ctx_(ctx), parent_(window), dayTimer_(new QTimer(this)) {
     dayTimer_->setInterval(60 * 1000);
-    connect(dayTimer_, &QTimer::timeout, this, [this] { dayTick(); });
+    connect(dayTimer_, &QTimer::timeout, this, [this] { checkDayChanged(); });
 }
 
 void DueCheck::afterLogin(TF_zhuye* home) {
@@ -144,7 +144,7 @@ void DueCheck::watch(TF_zhuye* home) {
     });
 }
 
-void DueCheck::dayTick() {
+void DueCheck::checkDayChanged() {
     if (checkedDay_.isValid() && store::Clock::today() != checkedDay_)
         run();
 }

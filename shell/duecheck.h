@@ -41,9 +41,10 @@ public:
     // Looks now; opens the window when something is due or to be reminded of.
     void run();
     QWidget* window() const;
+    // Looks again when the day has changed since the last look (a timer asks every minute).
+    void checkDayChanged();
 
 private:
-    void dayTick();
 
     ui::AppContext& ctx_;
     QWidget* parent_;
