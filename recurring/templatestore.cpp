@@ -122,9 +122,9 @@ bool ensureTables(store::Database& db) {
         return true;
     if (db.isReadOnly())
         return false;
-    store::Transaction t(db);
+    // no transaction of its own, so that it can run inside the caller's; the table checked above
+    // is created last
     db.execScript(QString::fromLatin1(Schema));
-    t.commit();
     return true;
 }
 
