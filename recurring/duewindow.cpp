@@ -67,6 +67,9 @@ DueWindow::DueWindow(store::Database& db, const QList<Occurrence>& due, const QL
         row->setContentsMargins(2, 0, 2, 0);
         line.record = button(QStringLiteral("记账"), QStringLiteral("record%1").arg(i), actions);
         line.skip = button(QStringLiteral("跳过"), QStringLiteral("skip%1").arg(i), actions);
+        const QString which = QStringLiteral("%1 %2").arg(store::dayText(line.occurrence.day), line.occurrence.description);
+        line.record->setAccessibleName(QStringLiteral("记账：%1").arg(which));
+        line.skip->setAccessibleName(QStringLiteral("跳过：%1").arg(which));
         row->addWidget(line.record);
         row->addWidget(line.skip);
         table_->setCellWidget(i, ActionCol, actions);

@@ -6,7 +6,7 @@
 namespace recurring {
 
 QList<Reminder> notDismissed(store::Database& db, const QList<Reminder>& reminders) {
-    if (reminders.isEmpty() || !ensureTables(db))
+    if (reminders.isEmpty() || !tablesExist(db))
         return reminders;
     QHash<QString, QString> dismissed; // a few rows: one per dismissed reminder
     auto s = db.prepare(QStringLiteral("SELECT t_key, t_state FROM x_tixing"));

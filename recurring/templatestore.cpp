@@ -32,10 +32,6 @@ const char* const Schema =
     "CREATE INDEX IF NOT EXISTS x_zhouqi_next ON x_zhouqi (z_next);"
     "CREATE TABLE IF NOT EXISTS x_tixing (t_key TEXT PRIMARY KEY, t_state TEXT);";
 
-bool tableExists(store::Database& db) {
-    return db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'x_tixing'")).next();
-}
-
 Rule ruleOf(store::Statement& s) {
     Rule r;
     r.unit = Unit(std::clamp<qint64>(s.integer("z_unit"), 0, 3));
@@ -117,8 +113,12 @@ const char* const DescriptionSql =
     " || CASE WHEN IFNULL(z.z_other, '') = '' THEN '' ELSE ' · ' || z.z_other END";
 } // namespace
 
+bool tablesExist(store::Database& db) {
+    return db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'x_tixing'")).next();
+}
+
 bool ensureTables(store::Database& db) {
-    if (tableExists(db))
+    if (tablesExist(db))
         return true;
     if (db.isReadOnly())
         return false;
@@ -163,7 +163,7 @@ void updateTemplate(store::Database& db, const Template& t, const QDate& today) 
 }
 
 std::optional<Template> loadTemplate(store::Database& db, qint64 id) {
-    if (!ensureTables(db))
+    if (!tablesExist(db))
         return std::nullopt;
     auto s = db.prepare(QStringLiteral("SELECT * FROM x_zhouqi WHERE id = :id"));
     s.bind(":id", id);
@@ -209,7 +209,7 @@ store::Statement templateList(store::Database& db) {
 
 QList<Occurrence> dueOccurrences(store::Database& db, const QDate& today) {
     QList<Occurrence> due;
-    if (!ensureTables(db))
+    if (!tablesExist(db)) // no template was ever made: nothing to create at login
         return due;
     auto s = db.prepare(QStringLiteral("SELECT z.*, %1 AS description FROM x_zhouqi z "
                                        "WHERE z.z_next <= :today AND z.z_paused = 0")

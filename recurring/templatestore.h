@@ -52,6 +52,8 @@ using Writer = std::function<void(store::Database&, const Occurrence&)>;
 // Creates the tables unless they are there; false when they are missing and the book cannot be
 // written (a write-protected file), in which case there is nothing to read either.
 bool ensureTables(store::Database& db);
+// True once ensureTables() has created them.
+bool tablesExist(store::Database& db);
 
 // A new template counts its occurrences before `today` as done: only today's and later ones are offered.
 qint64 insertTemplate(store::Database& db, const Template& t, const QDate& today);

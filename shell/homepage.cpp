@@ -219,7 +219,8 @@ void TF_zhuye::relayout() {
     lastMonth_->setGeometry(410 + (w - 410) / 2, 5, (w - 420) / 2 + 1, 198);
     totals_->setGeometry(410, 208, w - 415, 198);
     periodButton_->move(totals_->width() - 24, 8);
-    reminderLine_->setGeometry(totals_->x() + 10, totals_->y() + totals_->height() - 30, totals_->width() - 20, 24);
+    // below the last line of figures (which ends 174 px down the panel), inside the panel
+    reminderLine_->setGeometry(totals_->x() + 14, totals_->y() + 176, totals_->width() - 28, 20);
     chartButtons_->setGeometry(5, 405, w - 10, h - 410);
     // the seven chart buttons in one row, centred
     const int gap = 10;
