@@ -21,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace admin {
@@ -92,11 +94,26 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
     backupLayout->addWidget(autoBackup_);
     backupLayout->addLayout(buttonRow);
 
+    auto* reminderBox = new QGroupBox(QStringLiteral("3、提醒设置"), this);
+    auto* reminderRow = new QHBoxLayout(reminderBox);
+    reminderRow->setContentsMargins(12, 14, 12, 10);
+    auto* reminderLabel = new QLabel(QStringLiteral("借款到期、计划结束提前提醒天数："), reminderBox);
+    reminderDays_ = new QSpinBox(reminderBox);
+    reminderDays_->setObjectName(QStringLiteral("reminderDays"));
+    reminderDays_->setRange(0, 60);
+    reminderDays_->setSuffix(QStringLiteral(" 天"));
+    reminderDays_->setAccessibleName(reminderLabel->text());
+    reminderLabel->setBuddy(reminderDays_);
+    reminderRow->addWidget(reminderLabel);
+    reminderRow->addWidget(reminderDays_);
+    reminderRow->addStretch(1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(14);
     layout->addWidget(group);
     layout->addWidget(backupBox);
+    layout->addWidget(reminderBox);
 
     privacyText_->setObjectName(QStringLiteral("privacyText"));
     privacyText_->setWordWrap(true);
@@ -115,6 +132,9 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
             [this](int id) { ui::guard(this, [&] { startPageChosen(id); }); });
     connect(chooseFolder, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { changeBackupFolder(); }); });
     connect(autoBackup_, &QCheckBox::clicked, this, [this] { ui::guard(this, [&] { autoBackupToggled(); }); });
+    connect(reminderDays_, &QSpinBox::valueChanged, this, [this](int days) {
+        ui::guard(this, [this, days] { store::appsettings::setReminderDays(this->ctx().settings, days); });
+    });
     connect(backup, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { backUpNow(); }); });
     connect(restore, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { restoreFromBackup(); }); });
     connect(privateButton, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { this->makePrivate(); }); });
@@ -149,6 +169,8 @@ void Tf_sysset::pageShown() {
     folder_->setText(backups::folderSetting(s));
     autoBackup_->setChecked(s.readBool(QLatin1String(store::mainset::AutoBackup), false));
     showPrivacy();
+    const QSignalBlocker quiet(reminderDays_); // showing the setting is no change of it
+    reminderDays_->setValue(store::appsettings::reminderDays(s));
 }
 
 void Tf_sysset::startPageChosen(int index) {

@@ -7,11 +7,12 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace admin {
 
 // The settings page "其它设置": the start page, the backup folder, the automatic backup switch,
-// "数据库备份" and "数据库还原". It reads the settings each time it is shown and writes every change
+// "数据库备份" and "数据库还原", and how many days ahead reminders look. It reads the settings each time it is shown and writes every change
 // at once.
 class Tf_sysset : public ui::Page {
     Q_OBJECT
@@ -40,6 +41,7 @@ private:
     QCheckBox* autoBackup_;
     QWidget* privacy_;      // shown while other users can read the data folder or the book
     QLabel* privacyText_;
+    QSpinBox* reminderDays_;
 };
 
 } // namespace admin

@@ -8,6 +8,8 @@
 #include "loans/loanstore.h"
 #include "planning/budgetstore.h"
 #include "planning/planstore.h"
+#include "recurring/templatestore.h"
+#include "shell/duecheck.h"
 #include "shell/homedata.h"
 #include "shell/toolsloader.h"
 #include "store/database.h"
@@ -209,6 +211,32 @@ void planningOperations(QList<Timing>& out, store::Database& d, int runs) {
     }
 }
 
+// The login's due check with 500 recurring templates of every kind and rule, a part of them due:
+// the occurrences to offer and the reminders. The templates go again with the transaction.
+void dueCheck(QList<Timing>& out, store::Database& d, int runs) {
+    const QDate today = store::Clock::today();
+    store::Transaction tx(d); // never committed: the household stays as generated
+    recurring::ensureTables(d);
+    const qint64 category = d.scalarInt(QStringLiteral("SELECT min(id) FROM s_fl_z WHERE f_id <> 0"));
+    const qint64 member = d.scalarInt(QStringLiteral("SELECT min(id) FROM s_user"));
+    const qint64 account = d.scalarInt(QStringLiteral("SELECT min(id) FROM s_zhanghu"));
+    const qint64 account2 = d.scalarInt(QStringLiteral("SELECT max(id) FROM s_zhanghu"));
+    for (int i = 0; i < 500; ++i) {
+        recurring::Template t;
+        t.fields = {recurring::Kind(i % 3), category, member, account, account2, store::Money::fromYuan(100 + i),
+                    QStringLiteral("周期 %1").arg(i)};
+        t.rule.unit = recurring::Unit(i % 4);
+        t.rule.every = 1 + i % 3;
+        t.rule.first = today.addDays(-(i % 400));
+        // created up to 40 days ago: those of short periods have missed occurrences to offer
+        recurring::insertTemplate(d, t, today.addDays(-(i % 41)));
+    }
+    out << measure(QStringLiteral("login: due check, 500 recurring templates"), runs, [&] {
+        recurring::dueOccurrences(d, today);
+        shell::currentReminders(d, today, 7);
+    });
+}
+
 // The tools module's "收支报表" as it reads the book: every table of this month's and this year's.
 void reportOperations(QList<Timing>& out, store::Database& d, int runs) {
     const QDate today = store::Clock::today();
@@ -255,6 +283,7 @@ QList<Timing> runAll(const QString& path, const QString& key, int runs) {
     accountOperations(out, d, runs);
     loanOperations(out, d, runs);
     planningOperations(out, d, runs);
+    dueCheck(out, d, runs);
     reportOperations(out, d, runs);
     return out;
 }

@@ -10,7 +10,7 @@ if(NOT ROOT)
     message(FATAL_ERROR "ROOT is not set")
 endif()
 
-set(subsystems categories bookkeeping accounts loans planning admin exchange tools)
+set(subsystems categories bookkeeping accounts loans planning admin exchange recurring tools)
 set(layers trust store ui ${subsystems} shell updater)
 
 # What each folder may include or link besides itself.

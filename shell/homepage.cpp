@@ -121,6 +121,11 @@ void TF_zhuye::buildFigures() {
                                {"l_jc", "借出总额：", 1, 1},
                                {"l_sum", "账户总余额：", 0, 2}},
                               back_);
+    reminderLine_ = new QLabel(back_);
+    reminderLine_->setObjectName(QStringLiteral("reminderLine"));
+    reminderLine_->setProperty("role", QStringLiteral("reminder"));
+    reminderLine_->setFocusPolicy(Qt::TabFocus); // reachable by keyboard, read by screen readers
+    reminderLine_->hide();
     periodLabel_ = new QLabel(QStringLiteral("全部"), totals_);
     periodLabel_->setObjectName(QStringLiteral("sLabel12"));
     periodLabel_->setProperty("role", QStringLiteral("period"));
@@ -214,6 +219,8 @@ void TF_zhuye::relayout() {
     lastMonth_->setGeometry(410 + (w - 410) / 2, 5, (w - 420) / 2 + 1, 198);
     totals_->setGeometry(410, 208, w - 415, 198);
     periodButton_->move(totals_->width() - 24, 8);
+    // below the last line of figures (which ends 174 px down the panel), inside the panel
+    reminderLine_->setGeometry(totals_->x() + 14, totals_->y() + 176, totals_->width() - 28, 20);
     chartButtons_->setGeometry(5, 405, w - 10, h - 410);
     // the seven chart buttons in one row, centred
     const int gap = 10;
@@ -306,6 +313,22 @@ void TF_zhuye::fill() {
     monthFigures(lastMonth, "l_s_s", "l_s_z", "l_s_c");
     if (!store::unlessOverflow([&] { setFigure("l_sum", store::plainOrEmpty(home::totalBalance(db))); }))
         setFigure("l_sum", store::overflowText());
+    emit filled();
+}
+
+void TF_zhuye::setReminders(const QList<recurring::Reminder>& reminders) {
+    if (reminders.isEmpty()) {
+        reminderLine_->hide();
+        return;
+    }
+    const QString text = reminders.size() == 1
+                             ? QStringLiteral("提醒：%1").arg(reminders.first().text)
+                             : QStringLiteral("提醒：%1（共 %2 条）").arg(reminders.first().text).arg(reminders.size());
+    reminderLine_->setText(text);
+    reminderLine_->setToolTip(text);
+    reminderLine_->setAccessibleName(text);
+    reminderLine_->show();
+    reminderLine_->raise();
 }
 
 void TF_zhuye::ShowTotals(int period) {

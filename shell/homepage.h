@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recurring/reminders.h"
 #include "ui/page.h"
 
 class QButtonGroup;
@@ -34,6 +35,12 @@ public:
     QString chartTitle() const;
     HomeChart* chart() const { return chart_; }
 
+    // The short line under the figures: the first reminder and how many there are; hidden without any.
+    void setReminders(const QList<recurring::Reminder>& reminders);
+
+signals:
+    void filled(); // the one-shot fill is done
+
 protected:
     void relayout() override;
 
@@ -65,6 +72,7 @@ private:
     QButtonGroup* radio_ = nullptr;
     QFrame* periodChooser_ = nullptr;
     QTimer* fillTimer_ = nullptr;
+    QLabel* reminderLine_ = nullptr;
     int lastKind_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "duecheck.h"
 #include "helpmenu.h"
 #include "homedata.h"
 #include "homepage.h"
@@ -67,6 +68,7 @@ TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* p
 
     pages_ = std::make_unique<PageHost>(ctx_, registry_, this, pageArea_, bookkeepingNavigation_, planningNavigation_);
     queryHost_ = std::make_unique<QueryHost>(ctx_.db);
+    dueCheck_ = new DueCheck(ctx_, this);
     tools_ = std::make_unique<ToolsLoader>(code_);
 
     // The count only matters to the automatic update start, which needs an old tools module; a
@@ -135,6 +137,7 @@ void TForm1::openStartPage() {
         default:
             break; // no page
         }
+        dueCheck_->afterLogin(qobject_cast<TF_zhuye*>(ctx_.currentPage.data()));
     });
 }
 

@@ -17,6 +17,7 @@ class PageRegistry;
 
 namespace shell {
 
+class DueCheck;
 class HelpMenu;
 class PageHost;
 class PictureButton;
@@ -39,6 +40,7 @@ public:
     qint64 UsageCount() const { return usageCount_; }
     PageHost& pageHost() const { return *pages_; }
     HelpMenu& helpMenu() const { return *help_; }
+    DueCheck& dueCheck() const { return *dueCheck_; }
 
     // Opens the start page named by z_3; done once, when the window is first shown.
     void openStartPage();
@@ -83,6 +85,7 @@ private:
     SubNavigation* planningNavigation_ = nullptr;
     TitleButtons* titleButtons_ = nullptr;
     HelpMenu* help_ = nullptr;
+    DueCheck* dueCheck_ = nullptr;
     std::unique_ptr<PageHost> pages_;
     std::unique_ptr<QueryHost> queryHost_;
     std::unique_ptr<ToolsLoader> tools_;

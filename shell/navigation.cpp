@@ -2,6 +2,9 @@
 // sub-navigation panels.
 #include "mainwindow.h"
 
+#include "duecheck.h"
+#include "homepage.h"
+
 #include "pagehost.h"
 #include "picturebutton.h"
 #include "subnavigation.h"
@@ -82,7 +85,8 @@ void TForm1::buildSubNavigation() {
                                                 {"sSpeedButton3", store::ExpenseInfo.caption, "expense"},
                                                 {"sSpeedButton8", "借入", "borrowed"},
                                                 {"sSpeedButton7", "借出", "lent"},
-                                                {"sSpeedButton9", "转账", "transfer"}},
+                                                {"sSpeedButton9", "转账", "transfer"},
+                                                {"sSpeedButton10", "周期记账", "recurring"}},
                                                QSize(49, 49), this);
     bookkeepingNavigation_->setGeometry(9, 121, 70, 487);
     bookkeepingNavigation_->hide();
@@ -120,6 +124,7 @@ void TForm1::subNavigationClick(const QString& b) {
         {"sSpeedButton8", Borrowed, true, {}},
         {"sSpeedButton7", Lent, true, {}},
         {"sSpeedButton9", Transfers, true, {}},
+        {"sSpeedButton10", Recurring, true, {}},
         {"sSpeedButton4", Budgets, false, {}},
         {"sSpeedButton6", Plans, false, EntryKind::Income},
         {"sSpeedButton2", Plans, false, EntryKind::Expense},
@@ -135,6 +140,8 @@ void TForm1::subNavigationClick(const QString& b) {
 
 void TForm1::openHome() {
     pages_->changePage(QLatin1String(ui::pages::Home), false, false);
+    if (auto* home = qobject_cast<TF_zhuye*>(ctx_.currentPage.data()))
+        dueCheck_->watch(home);
     placeMarker(xstat_, findChild<QWidget*>(QStringLiteral("Image8")));
 }
 

@@ -6,6 +6,7 @@
 #include "categories/register.h"
 #include "loans/register.h"
 #include "planning/register.h"
+#include "recurring/register.h"
 #include "shellpages.h"
 #include "ui/pageregistry.h"
 
@@ -17,6 +18,7 @@ void registerAllPages(ui::PageRegistry& registry) {
     loans::registerPages(registry);
     categories::registerPages(registry);
     planning::registerPages(registry);
+    recurring::registerPages(registry);
     admin::registerPages(registry);
     registerShellPages(registry);
 }

@@ -1,6 +1,8 @@
 #include "appsettings.h"
 #include "day.h"
 
+#include <algorithm>
+
 namespace store::appsettings {
 
 namespace {
@@ -24,6 +26,14 @@ QDate lastAutoUpdateStart(const Settings& s) { return dayFromText(read(s, "LastA
 
 void setLastAutoUpdateStart(Settings& s, const QDate& day) {
     s.writeText(QStringLiteral("LastAutoUpdateStart"), dayText(day), QLatin1String(Section));
+}
+
+int reminderDays(const Settings& s) {
+    return std::clamp(s.readInt(QStringLiteral("ReminderDays"), 7, QLatin1String(Section)), 0, 60);
+}
+
+void setReminderDays(Settings& s, int days) {
+    s.writeInt(QStringLiteral("ReminderDays"), std::clamp(days, 0, 60), QLatin1String(Section));
 }
 
 } // namespace store::appsettings

@@ -15,6 +15,7 @@ namespace store {
 //   WebSiteUrl        "官方网站"                             default below
 //   ContactUrl        the welcome page's contact link       default below
 //   LastAutoUpdateStart  day (yyyy-MM-dd) the update program was last started on its own; none by default
+//   ReminderDays      how many days ahead reminders look      default 7 (0..60)
 namespace appsettings {
 
 inline constexpr const char* Section = "Program";
@@ -27,6 +28,8 @@ QString webSiteUrl(const Settings& s);
 QString contactUrl(const Settings& s);
 QDate lastAutoUpdateStart(const Settings& s); // invalid when never
 void setLastAutoUpdateStart(Settings& s, const QDate& day);
+int reminderDays(const Settings& s);
+void setReminderDays(Settings& s, int days);
 
 } // namespace appsettings
 

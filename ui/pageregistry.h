@@ -27,6 +27,7 @@ inline constexpr const char* Transfers = "TF_zhzz";
 inline constexpr const char* Accounts = "TF_zhanghu";
 inline constexpr const char* Budgets = "TF_ysgl";
 inline constexpr const char* Plans = "TF_jh_shou";
+inline constexpr const char* Recurring = "TF_zhouqi";
 inline constexpr const char* System = "TF_system";
 // sub-pages of the system page
 inline constexpr const char* Members = "Tf_jtcy";

@@ -25,7 +25,9 @@ struct RealWindow {
     MsgRecorder rec;
     std::unique_ptr<shell::TForm1> window;
 
-    RealWindow() {
+    // `startPage` as the settings page chooses it (0 the welcome page, 1 the home page, ...).
+    explicit RealWindow(int startPage = 0) {
+        t.settings().writeInt(QLatin1String(store::mainset::StartPage), startPage);
         store::AppDir::setPath(programDir.path());
         store::Clock::setToday(QDate(2026, 12, 16));
         shell::registerAllPages(registry);
