@@ -86,6 +86,7 @@ AccountChart::AccountChart(QWidget* parent) : QFrame(parent) {
     view_->setObjectName(QStringLiteral("DBChart1"));
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setAccessibleName(QStringLiteral("账户最近半年收支概况"));
+    view_->setFocusPolicy(Qt::NoFocus); // nothing to do in it by keyboard; its figures are in the list
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 4);

@@ -3,12 +3,12 @@
 #include "settingspage.h"
 
 #include "ui/appcontext.h"
+#include "ui/accessibility.h"
 #include "ui/guard.h"
 #include "ui/pageregistry.h"
 #include "ui/pageslots.h"
 #include "ui/svgpicture.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
@@ -18,7 +18,7 @@ namespace admin {
 
 TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
     : Page(ctx, parent), subNavigation_(new QFrame(this)), subPageArea_(new QFrame(this)),
-      buttons_(new QButtonGroup(this)), membersButton_(nullptr) {
+      membersButton_(nullptr) {
     setObjectName(QStringLiteral("TF_system"));
     subNavigation_->setObjectName(QStringLiteral("sPanel3"));
     subPageArea_->setObjectName(QStringLiteral("sPanel1"));
@@ -26,8 +26,8 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         QStringLiteral("QFrame#sPanel3 { background: #EEF5F2; border: 1px solid #C9DDD7; border-radius: 4px; }"
                        "QToolButton { border: 1px solid transparent; border-radius: 6px; background: transparent; }"
                        "QToolButton:hover { border-color: #9CC5BA; background: #FFFFFF; }"
-                       "QToolButton:checked { border-color: #2E7D6B; background: #CFE6DF; }"));
-    buttons_->setExclusive(true);
+                       "QToolButton:checked { border-color: #2E7D6B; background: #CFE6DF; }"
+                       "QToolButton:focus { border: 2px solid #2E7D6B; }"));
 
     struct Item {
         const char* name;
@@ -52,14 +52,18 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         b->setIcon(ui::svgIcon(QLatin1String(item.picture)));
         b->setIconSize(QSize(40, 40));
         b->setCursor(Qt::PointingHandCursor);
-        buttons_->addButton(b);
+        b->setFocusPolicy(Qt::StrongFocus);
+        ui::a11y::setRole(b, QAccessible::Button); // a button that stays pressed, not a check box
         auto* label = new QLabel(QString::fromUtf8(item.label), subNavigation_);
         label->setAlignment(Qt::AlignHCenter);
         column->addWidget(b, 0, Qt::AlignHCenter);
         column->addWidget(label, 0, Qt::AlignHCenter);
         column->addSpacing(10);
         const Sub sub = item.sub;
-        connect(b, &QToolButton::clicked, this, [this, sub] { ui::guard(this, [&] { openSubPage(sub); }); });
+        connect(b, &QToolButton::clicked, this, [this, b, sub] {
+            ui::a11y::pressOnly(b);
+            ui::guard(this, [&] { openSubPage(sub); });
+        });
         if (item.sub == Sub::Members)
             membersButton_ = b;
     }
@@ -74,7 +78,7 @@ void TF_system::relayout() {
 }
 
 void TF_system::pageShown() {
-    membersButton_->setChecked(true);
+    ui::a11y::pressOnly(membersButton_);
     ui::guard(this, [&] { openSubPage(Sub::Members); });
 }
 

@@ -2,7 +2,6 @@
 
 #include "ui/page.h"
 
-class QButtonGroup;
 class QFrame;
 class QToolButton;
 
@@ -28,7 +27,6 @@ private:
 
     QFrame* subNavigation_;
     QFrame* subPageArea_;
-    QButtonGroup* buttons_;
     QToolButton* membersButton_;
 };
 

@@ -15,6 +15,11 @@ namespace {
 bool movesFocus(const QKeyEvent* k) {
     return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
 }
+bool opensPicker(const QKeyEvent* k) {
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    return (k->key() == Qt::Key_Down && (mods == Qt::NoModifier || mods == Qt::AltModifier)) ||
+           (k->key() == Qt::Key_F4 && mods == Qt::NoModifier);
+}
 } // namespace
 
 CategoryField::CategoryField(QWidget* parent) : QLineEdit(parent) {
@@ -54,6 +59,10 @@ void CategoryField::mouseReleaseEvent(QMouseEvent* e) {
 void CategoryField::keyPressEvent(QKeyEvent* e) {
     if (movesFocus(e))
         QLineEdit::keyPressEvent(e);
+    else if (e->key() == Qt::Key_Escape)
+        e->ignore(); // closes the picker, or the dialog
+    else if (opensPicker(e))
+        emit pickerKeyPressed();
     else
         e->accept();
 }
@@ -76,6 +85,8 @@ void CategoryField::focusInEvent(QFocusEvent* e) {
 bool CategoryField::event(QEvent* e) {
     // Shortcuts such as Ctrl+V, Ctrl+X or Delete must not reach the text either.
     if (e->type() == QEvent::ShortcutOverride) {
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+            return QLineEdit::event(e);
         e->accept();
         return true;
     }

@@ -5,8 +5,9 @@
 namespace bookkeeping {
 
 // The entry dialog's category field: shows the chosen sub-category's name and cannot be typed
-// into, cleared or changed with keys (Tab still moves on); its context menu is suppressed. When it
-// receives the focus, and when its drop button is clicked, it asks for the category picker.
+// into, cleared or changed with keys (Tab still moves on, Esc reaches the dialog); its context menu
+// is suppressed. When it receives the focus, and when its drop button is clicked, it asks for the
+// category picker; Alt+Down, F4 and Down ask for it with the focus in its list.
 class CategoryField : public QLineEdit {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
 
 signals:
     void pickerRequested();
+    void pickerKeyPressed();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -62,14 +64,77 @@ CategoryPicker::CategoryPicker(ui::AppContext& ctx, store::EntryKind kind, QWidg
     rv->addWidget(frequent_);
     addTab(recent, QStringLiteral("常用"));
 
-    connect(parents_, &QComboBox::currentIndexChanged, this, [this] { ui::guard(this, [&] { showSubCategories(); }); });
+    connect(parents_, &QComboBox::currentIndexChanged, this, [this] {
+        ui::guard(this, [&] { showSubCategories(); });
+        setFilter(filter_);
+    });
     connect(create_, &QPushButton::clicked, this, &CategoryPicker::createCategoryRequested);
     for (auto [grid, idField] : {std::pair{all_, "id"}, std::pair{frequent_, "f_fenleiid"}}) {
         connect(grid->view(), &QTableView::clicked, this,
                 [this, grid, idField](const QModelIndex& i) { choose(grid, i.row(), idField); });
-        connect(grid->view(), &QTableView::activated, this,
-                [this, grid, idField](const QModelIndex& i) { choose(grid, i.row(), idField); });
+        // Enter on a list (the grid's own key)
+        connect(grid, &ui::DataGrid::rowDoubleClicked, this,
+                [this, grid, idField](int row) { choose(grid, row, idField); });
+        grid->view()->setAttribute(Qt::WA_InputMethodEnabled);
+        grid->view()->installEventFilter(this);
     }
+}
+
+void CategoryPicker::focusList() {
+    ui::DataGrid* grid = currentIndex() == 0 ? all_ : frequent_;
+    grid->view()->setFocus(Qt::TabFocusReason);
+}
+
+// Hides the rows whose name does not hold `text` and makes the first row left current.
+void CategoryPicker::setFilter(const QString& text) {
+    filter_ = text;
+    for (ui::DataGrid* grid : {all_, frequent_}) {
+        int first = -1;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const bool shown = grid->model()->text(row, QStringLiteral("f_name")).contains(text, Qt::CaseInsensitive);
+            grid->view()->setRowHidden(row, !shown);
+            if (shown && first < 0)
+                first = row;
+        }
+        if (first >= 0)
+            grid->selectRow(first);
+        else
+            grid->view()->clearSelection();
+        grid->view()->setAccessibleDescription(text.isEmpty() ? QString() : QStringLiteral("筛选：") + text);
+    }
+}
+
+bool CategoryPicker::eventFilter(QObject* o, QEvent* e) {
+    ui::DataGrid* grid = o == all_->view() ? all_ : o == frequent_->view() ? frequent_ : nullptr;
+    if (!grid)
+        return QTabWidget::eventFilter(o, e);
+    if (e->type() == QEvent::InputMethod) {
+        const QString typed = static_cast<QInputMethodEvent*>(e)->commitString();
+        if (!typed.isEmpty())
+            setFilter(filter_ + typed);
+        return true;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool plain = (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    if (plain && k->key() == Qt::Key_Space) {
+        const int row = grid->currentRow();
+        if (row >= 0 && !grid->view()->isRowHidden(row))
+            choose(grid, row, grid == all_ ? "id" : "f_fenleiid");
+        return true;
+    }
+    if (plain && k->key() == Qt::Key_Backspace) {
+        if (!filter_.isEmpty())
+            setFilter(filter_.chopped(1));
+        return true;
+    }
+    const QString typed = k->text();
+    if (plain && !typed.isEmpty() && typed.at(0).isPrint()) {
+        setFilter(filter_ + typed);
+        return true;
+    }
+    return false;
 }
 
 void CategoryPicker::open() {
@@ -83,6 +148,7 @@ void CategoryPicker::open() {
     for (const store::NamedId& c : store::topLevelCategories(ctx_.db, kind_))
         parents_->addItem(c.name, c.id);
     parents_->setCurrentIndex(0);
+    setFilter(QString());
 }
 
 void CategoryPicker::showSubCategories() {
@@ -93,7 +159,7 @@ void CategoryPicker::showSubCategories() {
 }
 
 void CategoryPicker::choose(ui::DataGrid* grid, int row, const char* idField) {
-    if (row < 0 || row >= grid->rowCount())
+    if (row < 0 || row >= grid->rowCount() || grid->view()->isRowHidden(row))
         return;
     emit chosen(grid->model()->integer(row, QLatin1String(idField)),
                 grid->model()->text(row, QStringLiteral("f_name")));

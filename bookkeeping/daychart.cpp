@@ -23,6 +23,7 @@ DayChart::DayChart(const QString& title, QWidget* parent) : QFrame(parent) {
     view_ = new QChartView(this);
     view_->setObjectName(QStringLiteral("DBChart1"));
     view_->setAccessibleName(title);
+    view_->setFocusPolicy(Qt::NoFocus); // nothing to do in it by keyboard; its figures are in the list
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setFrameShape(QFrame::NoFrame);
     auto* layout = new QVBoxLayout(this);

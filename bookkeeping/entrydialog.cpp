@@ -13,7 +13,9 @@
 #include "ui/lookupcombo.h"
 #include "ui/pageregistry.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +67,18 @@ EntryDialog::EntryDialog(ui::AppContext& ctx, store::EntryKind kind, const QStri
     picker_->hide();
 
     connect(category_, &CategoryField::pickerRequested, this, [this] { ui::guard(this, [&] { openPicker(); }); });
+    connect(category_, &CategoryField::pickerKeyPressed, this, [this] {
+        ui::guard(this, [&] {
+            if (!picker_->isVisible())
+                openPicker();
+            picker_->focusList();
+        });
+    });
+    // The picker covers the buttons: it closes as the focus goes anywhere else in the dialog.
+    connect(qApp, &QApplication::focusChanged, picker_, [this](QWidget*, QWidget* now) {
+        if (picker_->isVisible() && now && now != category_ && isAncestorOf(now) && !picker_->isAncestorOf(now))
+            picker_->hide();
+    });
     connect(picker_, &CategoryPicker::chosen, this, &EntryDialog::choose);
     connect(picker_, &CategoryPicker::createCategoryRequested, this,
             [this] { ui::guard(this, [&] { createCategory(); }); });
@@ -97,6 +111,20 @@ void EntryDialog::loadEntry() {
 
 void EntryDialog::openPicker() {
     picker_->open();
+}
+
+// Esc closes an open picker only, back on the field.
+void EntryDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && picker_->isVisible()) {
+        closePicker();
+        return;
+    }
+    ui::RecordDialog::keyPressEvent(e);
+}
+
+void EntryDialog::closePicker() {
+    picker_->hide();
+    category_->setFocus(Qt::PopupFocusReason); // not a new entry into the field: the picker stays shut
 }
 
 void EntryDialog::createCategory() {

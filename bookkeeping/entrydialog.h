@@ -37,11 +37,13 @@ protected:
     bool validate() override;
     void write() override;
     void afterSaved() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void fillChoices();
     void loadEntry();
     void openPicker();
+    void closePicker();
     void createCategory();
     void choose(qint64 id, const QString& name);
 

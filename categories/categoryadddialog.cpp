@@ -109,6 +109,7 @@ CategoryAddDialog::CategoryAddDialog(ui::AppContext& ctx, store::EntryKind kind,
 
     tabs_->setCurrentWidget(subTab_);
     fillTopLevels();
+    parents_->setFocus(); // opens on its first field
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int) {
         if (tabs_->currentWidget() == subTab_)

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 
@@ -61,6 +62,34 @@ QString actionName(TF_srfl::Action a) {
     return {};
 }
 
+QString actionKeys(TF_srfl::Action a) {
+    switch (a) {
+    case TF_srfl::Action::Rename:
+        return QStringLiteral("Enter, F2");
+    case TF_srfl::Action::Move:
+        return QStringLiteral("Ctrl+M");
+    case TF_srfl::Action::Delete:
+        return QStringLiteral("Delete");
+    }
+    return {};
+}
+
+// The list's keys for its row buttons' actions.
+void bindRowKeys(ui::DataGrid* grid, const QList<TF_srfl::Action>& actions, const std::function<void(TF_srfl::Action)>& run) {
+    QObject::connect(grid, &ui::DataGrid::rowDoubleClicked, grid, [run] { run(TF_srfl::Action::Rename); });
+    for (TF_srfl::Action a : actions) {
+        const QStringList keys = a == TF_srfl::Action::Rename ? QStringList{QStringLiteral("F2")}
+                                                               : QStringList{actionKeys(a)};
+        for (const QString& key : keys) {
+            auto* s = new QShortcut(QKeySequence(key), grid->view(), nullptr, nullptr, Qt::WidgetShortcut);
+            QObject::connect(s, &QShortcut::activated, grid, [grid, run, a] {
+                if (grid->currentRow() >= 0)
+                    run(a);
+            });
+        }
+    }
+}
+
 // Puts the picture buttons into the action column of every row the grid has fetched; a click makes
 // its row current and then runs the action.
 void installRowButtons(ui::DataGrid* grid, QList<TF_srfl::Action> actions, std::function<void(TF_srfl::Action)> run) {
@@ -81,6 +110,9 @@ void installRowButtons(ui::DataGrid* grid, QList<TF_srfl::Action> actions, std::
                 b->setAutoRaise(true);
                 b->setFixedSize(50, 23);
                 b->setCursor(Qt::PointingHandCursor);
+                // inside the list, where Tab never goes: the list's own keys do the same
+                b->setFocusPolicy(Qt::NoFocus);
+                b->setToolTip(QStringLiteral("%1 (%2)").arg(actionText(a), actionKeys(a)));
                 QObject::connect(b, &QToolButton::clicked, grid, [grid, cell, a, run] {
                     // the row of the cell now (rows above it never change while it lives)
                     const QModelIndex at = grid->view()->indexAt(cell->geometry().center());
@@ -133,6 +165,12 @@ TF_srfl::TF_srfl(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent)
                       [this](Action a) { ui::guard(this, [&] { topLevelAction(a); }); });
     installRowButtons(subCategoryGrid_, {Action::Rename, Action::Move, Action::Delete},
                       [this](Action a) { ui::guard(this, [&] { subCategoryAction(a); }); });
+    bindRowKeys(topLevelGrid_, {Action::Rename, Action::Delete},
+                [this](Action a) { ui::guard(this, [&] { topLevelAction(a); }); });
+    bindRowKeys(subCategoryGrid_, {Action::Rename, Action::Move, Action::Delete},
+                [this](Action a) { ui::guard(this, [&] { subCategoryAction(a); }); });
+    topLevelGrid_->view()->setAccessibleName(QStringLiteral("大类列表"));
+    subCategoryGrid_->view()->setAccessibleName(QStringLiteral("小类列表"));
     connect(addButton_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { addCategory(); }); });
     ui::bindListKeys(this, nullptr, {addButton_});
     connect(topLevelGrid_, &ui::DataGrid::currentRowChanged, this,

@@ -18,6 +18,7 @@ struct LoanTraits {
     bool yellowFooter;            // loan grid footer: the grid's yellow, else the window colour
     const char* dialogClass;      // loan dialog
     const char* dialogCaption;
+    const char* listName; // what screen readers call the loans' list
     const char* memberLabel; // loan dialog labels
     const char* counterpartLabel;
     const char* dateLabel;

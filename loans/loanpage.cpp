@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <memory>
 
 namespace loans {
@@ -28,6 +29,7 @@ LoanPage::LoanPage(ui::AppContext& ctx, QWidget* parent, LoanDirection direction
     bar_->keywordEdit()->setMaxLength(18);
 
     grid_ = new ui::DataGrid(this, QStringLiteral("DBGridEh1"));
+    grid_->view()->setAccessibleName(QString::fromUtf8(t.listName));
     grid_->setColumns({
         {QStringLiteral("id"), QStringLiteral("编号"), ui::ColumnKind::RowNumber, 40},
         {QStringLiteral("j_date"), QStringLiteral("借款日期"), ui::ColumnKind::Day, 80},

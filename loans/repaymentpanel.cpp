@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -29,8 +30,13 @@ RepaymentPanel::RepaymentPanel(QWidget* parent, store::Database& db, LoanDirecti
     QPushButton* editButton = title->addButton(QStringLiteral("修改"), QStringLiteral("sSpeedButton3"));
     QPushButton* deleteButton = title->addButton(QStringLiteral("删除"), QStringLiteral("sSpeedButton7"));
     title->setFixedHeight(34);
+    // named apart from the loans' own buttons
+    addButton->setAccessibleName(QStringLiteral("增加还款"));
+    editButton->setAccessibleName(QStringLiteral("修改还款"));
+    deleteButton->setAccessibleName(QStringLiteral("删除还款"));
 
     grid_ = new ui::DataGrid(this, QStringLiteral("DBGridEh2"));
+    grid_->view()->setAccessibleName(QStringLiteral("还款明细"));
     grid_->setColumns({
         {QStringLiteral("id"), QStringLiteral("编号"), ui::ColumnKind::RowNumber, 40},
         {QStringLiteral("h_date"), QStringLiteral("日期"), ui::ColumnKind::Day, 80},

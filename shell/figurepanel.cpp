@@ -26,10 +26,17 @@ FigurePanel::FigurePanel(const QString& objectName, const QString& heading, cons
         auto* l = new QLabel(QStringLiteral("0"), this);
         l->setObjectName(QString::fromLatin1(row.label));
         l->setProperty("role", QStringLiteral("figure"));
-        l->setAccessibleName(QString::fromUtf8(row.caption));
+        l->setProperty("caption", QString::fromUtf8(row.caption));
+        l->setAccessibleName(QString::fromUtf8(row.caption) + l->text());
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         figures_ << l;
     }
+}
+
+void FigurePanel::showFigure(QLabel* figure, const QString& text) {
+    figure->setText(text);
+    // read as "本月收入：100.00", caption and figure together
+    figure->setAccessibleName(figure->property("caption").toString() + text);
 }
 
 QLabel* FigurePanel::figure(const QString& objectName) const {

@@ -21,6 +21,8 @@ public:
     FigurePanel(const QString& objectName, const QString& heading, const QList<Row>& rows, QWidget* parent);
 
     QLabel* figure(const QString& objectName) const;
+    // Shows a figure's text; screen readers hear its caption with it.
+    static void showFigure(QLabel* figure, const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -36,6 +36,7 @@ HelpMenu::HelpMenu(store::Settings& settings, ProgramFiles code, QWidget* window
     : QObject(window), settings_(settings), code_(std::move(code)), window_(window),
       menu_(new QMenu(window)) {
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
+    menu_->setAccessibleName(QStringLiteral("帮助"));
     auto add = [this](const char* caption, void (HelpMenu::*handler)()) {
         QAction* a = menu_->addAction(QString::fromUtf8(caption));
         connect(a, &QAction::triggered, this, [this, handler] { ui::guard(window_, [&] { (this->*handler)(); }); });
@@ -49,6 +50,9 @@ HelpMenu::HelpMenu(store::Settings& settings, ProgramFiles code, QWidget* window
 
 void HelpMenu::popup(QPoint globalPos) {
     menu_->popup(globalPos);
+    // the first item takes the focus, so that arrows and Enter work it and it is announced
+    if (!menu_->actions().isEmpty())
+        menu_->setActiveAction(menu_->actions().first());
 }
 
 void HelpMenu::checkForUpdate() {

@@ -92,6 +92,7 @@ void styleBars(QBarSet* set, const QColor& labelColour) {
 HomeChart::HomeChart(QWidget* parent) : QChartView(parent), empty_(new ui::EmptyNotice(this)), note_(new QLabel(this)) {
     setObjectName(QStringLiteral("DBChart1"));
     setAccessibleName(QStringLiteral("图表"));
+    setFocusPolicy(Qt::NoFocus); // nothing to do in it by keyboard; its figures are in the lists
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::white);

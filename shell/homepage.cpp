@@ -270,7 +270,7 @@ QString TF_zhuye::chartTitle() const {
 
 void TF_zhuye::setFigure(const char* name, const QString& text) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
-        l->setText(text);
+        FigurePanel::showFigure(l, text);
 }
 
 void TF_zhuye::fill() {

@@ -2,16 +2,16 @@
 
 #include "windowpictures.h"
 
-#include <QButtonGroup>
+#include "ui/accessibility.h"
+
 #include <QToolButton>
 
 namespace shell {
 
 SubNavigation::SubNavigation(const QString& objectName, const QList<Item>& items, QSize buttonSize, QWidget* parent)
-    : QFrame(parent), group_(new QButtonGroup(this)) {
+    : QFrame(parent) {
     setObjectName(objectName);
     setProperty("role", QStringLiteral("subnav"));
-    group_->setExclusive(true);
     const int left = (70 - buttonSize.width()) / 2;
     int top = 8;
     for (const Item& item : items) {
@@ -25,11 +25,15 @@ SubNavigation::SubNavigation(const QString& objectName, const QList<Item>& items
         b->setIconSize(QSize(26, 26));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setCheckable(true);
+        b->setFocusPolicy(Qt::StrongFocus);
+        ui::a11y::setRole(b, QAccessible::Button); // a button that stays pressed, not a check box
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setGeometry(left, top, buttonSize.width(), buttonSize.height());
-        group_->addButton(b);
-        connect(b, &QToolButton::clicked, this, [this, b] { emit clicked(b->objectName()); });
+        connect(b, &QToolButton::clicked, this, [this, b] {
+            press(b->objectName());
+            emit clicked(b->objectName());
+        });
         top += buttonSize.height() + 8;
     }
 }
@@ -40,7 +44,7 @@ QToolButton* SubNavigation::button(const QString& objectName) const {
 
 void SubNavigation::press(const QString& objectName) {
     if (QToolButton* b = button(objectName))
-        b->setChecked(true);
+        ui::a11y::pressOnly(b); // not a button group: there only the pressed button is a Tab stop
 }
 
 } // namespace shell

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 
-class QButtonGroup;
 class QToolButton;
 
 namespace shell {
@@ -24,9 +23,6 @@ public:
 
 signals:
     void clicked(const QString& objectName);
-
-private:
-    QButtonGroup* group_;
 };
 
 } // namespace shell

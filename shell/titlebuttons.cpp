@@ -30,7 +30,7 @@ TitleButtons::TitleButtons(QWidget* window) : QObject(window) {
         case 1:
             label->setToolTip(QStringLiteral("更多帮助在这里"));
             connect(label, &PictureButton::clicked, this,
-                    [this] { emit helpRequested(QCursor::pos() + QPoint(-130, 12)); });
+                    [this, label] { emit helpRequested(label->mapToGlobal(QPoint(label->width() / 2 - 130, label->height()))); });
             connect(label, &PictureButton::rightClicked, this, [this] { emit helpRequested(QCursor::pos()); });
             break;
         case 2:

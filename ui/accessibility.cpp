@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -29,6 +30,10 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         if (role() == QAccessible::Button)
             s.focusable = widget()->focusPolicy() != Qt::NoFocus;
+        if (auto* b = qobject_cast<QAbstractButton*>(widget()); b && b->isCheckable()) {
+            s.checkable = true;
+            s.checked = b->isChecked();
+        }
         return s;
     }
     QStringList actionNames() const override {
@@ -68,6 +73,11 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return edit()->text();
+        // the day with the label, as readers that speak only a name still say it
+        if (t == QAccessible::Name) {
+            const QString label = QAccessibleWidget::text(t);
+            return label.isEmpty() ? edit()->text() : label + edit()->text();
+        }
         return QAccessibleWidget::text(t);
     }
     int childCount() const override { return popup() ? 1 : 0; }
@@ -113,6 +123,33 @@ public:
     }
 };
 
+// A window that closes, whichever way, hands the activation back to the window that opened it:
+// the window manager may leave none of ours active, and keys would then go nowhere.
+class ActivationReturns : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Hide || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        const Qt::WindowType type = w->windowType();
+        if (!w->isWindow() || !w->parentWidget() || (type != Qt::Dialog && type != Qt::Sheet && type != Qt::Window))
+            return false;
+        QPointer<QWidget> opener = w->parentWidget()->window();
+        QPointer<QWidget> closed = w;
+        auto giveBack = [opener, closed] {
+            QWidget* active = QApplication::activeWindow();
+            if (opener && opener->isVisible() && !QApplication::activePopupWidget() &&
+                (!active || active == closed || !active->isVisible()))
+                opener->activateWindow();
+        };
+        // once at once, once after the window manager has had its turn
+        QTimer::singleShot(0, opener, giveBack);
+        QTimer::singleShot(200, opener, giveBack);
+        return false;
+    }
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
@@ -133,6 +170,8 @@ void ensureInstalled() {
         QAccessible::installFactory(factory);
         if (qApp)
             qApp->installEventFilter(new EnterPressesButtons(qApp));
+        if (qApp)
+            qApp->installEventFilter(new ActivationReturns(qApp));
         return true;
     }();
     Q_UNUSED(installed);
@@ -146,6 +185,16 @@ void setRole(QWidget* w, QAccessible::Role role) {
 void setPopupOwner(QWidget* popup, QWidget* owner) {
     ensureInstalled();
     popup->setProperty(OwnerProperty, QVariant::fromValue<QObject*>(owner));
+}
+
+void pressOnly(QAbstractButton* pressed) {
+    QWidget* panel = pressed->parentWidget();
+    if (!panel)
+        return;
+    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b->isCheckable())
+            b->setChecked(b == pressed);
+    }
 }
 
 void announcePopup(QWidget* popup, QWidget* focus) {

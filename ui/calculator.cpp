@@ -47,21 +47,58 @@ Calculator::Calculator(QWidget* parent, store::Money start)
             b->setAutoDefault(false);
             b->setFocusPolicy(Qt::TabFocus);
             grid->addWidget(b, r + 1, c);
+            b->installEventFilter(this);
             connect(b, &QPushButton::clicked, this, [this, k] {
-                if (k == QLatin1String("OK")) {
-                    press(QStringLiteral("="));
-                    if (!error_)
-                        accept();
-                    else
-                        msg::info(this, QStringLiteral("计算出错（%1），没有结果可以填入。请按“C”重新计算。")
-                                            .arg(display_->text()));
-                } else {
+                if (k == QLatin1String("OK"))
+                    confirm();
+                else
                     press(k);
-                }
             });
         }
     }
+    display_->installEventFilter(this);
     show(current_);
+}
+
+void Calculator::confirm() {
+    press(QStringLiteral("="));
+    if (!error_)
+        accept();
+    else
+        msg::info(this, QStringLiteral("计算出错（%1），没有结果可以填入。请按“C”重新计算。").arg(display_->text()));
+}
+
+bool Calculator::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        confirm();
+        return true;
+    case Qt::Key_Backspace:
+        press(QStringLiteral("<"));
+        return true;
+    case Qt::Key_Delete:
+        press(QStringLiteral("C"));
+        return true;
+    default:
+        break;
+    }
+    static const QString keys = QStringLiteral("0123456789.+-*/=");
+    QString t = k->text();
+    if (t == QStringLiteral("×"))
+        t = QStringLiteral("*");
+    else if (t == QStringLiteral("÷"))
+        t = QStringLiteral("/");
+    if (t.size() == 1 && keys.contains(t)) {
+        press(t);
+        return true;
+    }
+    return false;
 }
 
 QString Calculator::spokenName(const QString& key) {
@@ -77,7 +114,8 @@ QString Calculator::spokenName(const QString& key) {
 
 void Calculator::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    a11y::announcePopup(this, focusWidget());
+    display_->setFocus(Qt::PopupFocusReason); // the result is read out as it changes
+    a11y::announcePopup(this, display_);
 }
 
 QIcon Calculator::icon() {

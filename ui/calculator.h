@@ -27,9 +27,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Typed keys work it: digits, + - * /, = and Enter (确定), Backspace, Delete (C); Esc cancels.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void apply();
+    void confirm();
     void show(const store::Money& m);
 
     QLineEdit* display_;

@@ -4,6 +4,7 @@
 
 #include "store/day.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -31,6 +32,13 @@ DateField::DateField(QWidget* parent, const QString& objectName) : QDateEdit(par
     calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     calendarWidget()->setGridVisible(true);
     nameCalendar();
+    // its accessible name carries the day
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleEvent changed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+    });
 }
 
 QString DateField::problem() const {
@@ -96,6 +104,11 @@ static bool isFocusKey(const QKeyEvent* k) {
     return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
 }
 
+// Esc with the calendar shut belongs to the window (a dialog closes).
+static bool isWindowKey(const QKeyEvent* k) {
+    return k->key() == Qt::Key_Escape;
+}
+
 static bool isOpenKey(const QKeyEvent* k) {
     return k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier));
 }
@@ -103,6 +116,10 @@ static bool isOpenKey(const QKeyEvent* k) {
 void DateField::keyPressEvent(QKeyEvent* e) {
     if (isFocusKey(e)) {
         QDateEdit::keyPressEvent(e);
+        return;
+    }
+    if (isWindowKey(e)) {
+        e->ignore();
         return;
     }
     if (isOpenKey(e))
@@ -127,7 +144,7 @@ bool DateField::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride) {
         // the page's own keys (new record, refresh) still work from a date field
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_F5 || k->matches(QKeySequence::New))
+        if (k->key() == Qt::Key_F5 || k->matches(QKeySequence::New) || isWindowKey(k))
             return false;
         e->accept();
         return true;
@@ -151,6 +168,10 @@ bool DateField::eventFilter(QObject* o, QEvent* e) {
         case QEvent::KeyPress:
             if (isOpenKey(static_cast<QKeyEvent*>(e))) {
                 openCalendar();
+                return true;
+            }
+            if (isWindowKey(static_cast<QKeyEvent*>(e))) {
+                e->ignore(); // stopped here, but passed on to the field's parents
                 return true;
             }
             if (!isFocusKey(static_cast<QKeyEvent*>(e)))

@@ -26,13 +26,14 @@ void bind(QWidget* scope, Qt::ShortcutContext context, const QList<QKeySequence>
 
 void bindListKeys(QWidget* page, DataGrid* grid, const ListKeys& keys) {
     QWidget* list = grid ? grid->view() : nullptr;
-    bind(page, Qt::WidgetWithChildrenShortcut, {QKeySequence::New}, keys.add, QStringLiteral("Ctrl+N"));
+    // the page's keys work anywhere in its window, the navigation that opened it included
+    bind(page, Qt::WindowShortcut, {QKeySequence::New}, keys.add, QStringLiteral("Ctrl+N"));
     if (keys.edit)
         keys.edit->setToolTip(QStringLiteral("%1 (Enter)").arg(keys.edit->text()));
     bind(list, Qt::WidgetShortcut, {QKeySequence(Qt::Key_Delete)}, keys.remove, QStringLiteral("Delete"));
-    bind(page, Qt::WidgetWithChildrenShortcut, {QKeySequence(Qt::Key_F5)}, keys.refreshButton, QStringLiteral("F5"));
+    bind(page, Qt::WindowShortcut, {QKeySequence(Qt::Key_F5)}, keys.refreshButton, QStringLiteral("F5"));
     if (page && !keys.refreshButton && keys.refresh) {
-        auto* s = new QShortcut(QKeySequence(Qt::Key_F5), page, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        auto* s = new QShortcut(QKeySequence(Qt::Key_F5), page, nullptr, nullptr, Qt::WindowShortcut);
         QObject::connect(s, &QShortcut::activated, page, keys.refresh);
     }
 }

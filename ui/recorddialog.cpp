@@ -4,6 +4,7 @@
 #include "guard.h"
 #include "messages.h"
 
+#include <QAbstractButton>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "store/amountlimit.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -76,6 +79,31 @@ void RecordDialog::addRow(const QString& label, QWidget* field) {
     l->setBuddy(field);
     field->setAccessibleName(label);
     form_->addRow(l, field);
+}
+
+void RecordDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    QWidget* now = focusWidget();
+    if (now && !qobject_cast<QAbstractButton*>(now))
+        return;
+    for (int row = 0; row < form_->rowCount(); ++row) {
+        QLayoutItem* item = form_->itemAt(row, QFormLayout::FieldRole);
+        QWidget* field = item ? item->widget() : nullptr;
+        if (!field || !field->isEnabled() || field->isHidden())
+            continue;
+        if (!(field->focusPolicy() & Qt::TabFocus)) {
+            // a row of several controls: its first one that takes the focus
+            const auto inside = field->findChildren<QWidget*>();
+            auto it = std::find_if(inside.begin(), inside.end(), [](QWidget* w) {
+                return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden();
+            });
+            if (it == inside.end())
+                continue;
+            field = *it;
+        }
+        field->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 bool RecordDialog::refuse(QWidget* field, const QString& text) {

@@ -43,6 +43,8 @@ public:
     bool lastSaveSucceeded() const { return saved_; }
 
 protected:
+    // Opens with the focus on the first field, never on a button.
+    void showEvent(QShowEvent* e) override;
     virtual bool validate() = 0;
     virtual void write() = 0;
     virtual void afterSaved() {}

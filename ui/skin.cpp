@@ -70,6 +70,7 @@ QFrame[role="subnav"] QToolButton { border: 1px solid transparent; border-radius
 QFrame[role="subnav"] QToolButton:hover { background: #E0EFEA; border-color: #B8D6CD; }
 QFrame[role="subnav"] QToolButton:checked { background: #FCE9CC; border-color: #F2A541; color: #8A4B0F;
     font-weight: bold; }
+QFrame[role="subnav"] QToolButton:focus { border: 2px solid #2E7D6B; padding: 0px; }
 QLabel[role="navCaption"] { color: #FFFFFF; background: transparent; }
 QFrame[role="homeBack"] { background: #F4F7F6; }
 QFrame[role="card"] { background: #FFFFFF; border: 1px solid #C9DDD7; border-radius: 8px; }

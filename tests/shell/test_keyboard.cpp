@@ -18,7 +18,9 @@
 #include "ui/messages.h"
 #include "ui/pageregistry.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -55,6 +57,64 @@ void onNextModal(QObject* owner, const std::function<void(QWidget*)>& inDialog, 
         inDialog(d);
     });
     poll->start();
+}
+
+// Keys to whatever has the focus, as a person at the keyboard types them.
+QWidget* focused() { return QApplication::focusWidget(); }
+QString focusName() {
+    QWidget* w = focused();
+    return w ? QStringLiteral("%1.%2").arg(w->parentWidget() ? w->parentWidget()->objectName() : QString(),
+                                         w->objectName())
+             : QStringLiteral("(none)");
+}
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(static_cast<QWidget*>(nullptr), k, m); }
+void type(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(static_cast<QWidget*>(nullptr), c.toLatin1());
+        else {
+            QTest::sendKeyEvent(QTest::Press, focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+// Tab until the focus is on `name` ("parent.child" or "child"); false when Tab never gets there.
+bool tabTo(const QString& name) {
+    for (int i = 0; i < 80; ++i) {
+        const QString now = focusName();
+        if (name.contains(QLatin1Char('.')) ? now == name : now.section(QLatin1Char('.'), 1) == name)
+            return true;
+        key(Qt::Key_Tab);
+    }
+    return false;
+}
+
+// Presses `open` (keys), then runs `fill` (more keys) inside the dialog that opens; true when one
+// opened and is closed afterwards.
+bool inNextDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& fill) {
+    bool seen = false;
+    bool leftOpen = false;
+    QPointer<QWidget> dialog;
+    QObject poll;
+    onNextModal(
+        &poll,
+        [&](QWidget* d) {
+            dialog = d;
+            if (QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }))
+                fill(d);
+            if (d->isVisible()) { // the keys did not close it: the test fails, but goes on
+                leftOpen = true;
+                d->close();
+            }
+        },
+        &seen);
+    open();
+    // the window that opened it is active again, for the next keys
+    const bool back = QTest::qWaitFor([] {
+        QWidget* active = QApplication::activeWindow();
+        return active && active->isVisible();
+    });
+    return seen && back && !leftOpen;
 }
 
 // Opens a modal window with `open` (of the class `expected`, when given) and walks it: the controls
@@ -292,6 +352,251 @@ private slots:
         ui::msg::setRecorder(&f.rec);
         QCOMPARE(f.t.count(QStringLiteral("s_user")), 1);
         QCOMPARE(f.t.count(QStringLiteral("s_jie_r_h")), 0);
+    }
+
+    // Every kind of record is made with keys alone: the page by Alt+digit and Tab to its
+    // sub-navigation, Ctrl+N from there, each field by Tab, pickers by arrows and Enter, 保存 by
+    // Enter. Each dialog opens on its first field.
+    void recordsEveryKindByKeysAlone() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        // a page by its navigation key, then its sub-navigation button by Tab and Space
+        auto page = [&](Qt::Key alt, const QString& sub) {
+            key(alt, Qt::AltModifier);
+            if (!tabTo(sub))
+                return false;
+            key(Qt::Key_Space);
+            return true;
+        };
+        auto save = [](QWidget* d, const QString& button = QStringLiteral("sSpeedButton4")) {
+            QVERIFY2(tabTo(button), qPrintable(focusName()));
+            key(Qt::Key_Return);
+            if (d->isVisible())
+                key(Qt::Key_Escape); // a dialog that stays open for the next record
+        };
+        auto firstFocus = [](const char* name) {
+            QVERIFY2(focusName().endsWith(QLatin1Char('.') + QLatin1String(name)), qPrintable(focusName()));
+        };
+        auto newRecord = [] { key(Qt::Key_N, Qt::ControlModifier); };
+
+        // an expense and an income: the category by typing its name in the picker
+        const struct {
+            const char* sub;
+            const char* categories;
+            const char* entries;
+        } entries[] = {{"sPanel5.sSpeedButton3", "s_fl_z", "s_zhichu"}, {"sPanel5.sSpeedButton1", "s_fl_s", "s_shouru"}};
+        for (const auto& e : entries) {
+            QVERIFY2(page(Qt::Key_2, QString::fromLatin1(e.sub)), qPrintable(focusName()));
+            store::Statement last = f.t.db().prepare(
+                QStringLiteral("SELECT f_name FROM %1 WHERE f_id <> 0 ORDER BY id DESC LIMIT 1").arg(QLatin1String(e.categories)));
+            QVERIFY(last.next());
+            const QString name = last.text(0);
+            QVERIFY(inNextDialog(newRecord, [&](QWidget* d) {
+                firstFocus("sDateEdit2");
+                key(Qt::Key_Tab); // the category field, its picker opening
+                key(Qt::Key_Down);
+                type(name);
+                key(Qt::Key_Return);
+                QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("sComboEdit1"))->text(), name);
+                QVERIFY2(focusName().endsWith(QStringLiteral(".sCalcEdit1")), qPrintable(focusName()));
+                type(QStringLiteral("12.5"));
+                key(Qt::Key_Tab);
+                key(Qt::Key_Down);
+                key(Qt::Key_Tab);
+                key(Qt::Key_Down);
+                key(Qt::Key_Tab);
+                type(QStringLiteral("早餐"));
+                save(d);
+            }));
+            QCOMPARE(f.t.count(QLatin1String(e.entries)), 1);
+        }
+
+        // a transfer between two accounts
+        QVERIFY2(page(Qt::Key_2, QStringLiteral("sPanel5.sSpeedButton9")), qPrintable(focusName()));
+        QVERIFY(inNextDialog(newRecord, [&](QWidget* d) {
+            firstFocus("sDateEdit2");
+            key(Qt::Key_Tab); // from the first account
+            key(Qt::Key_Tab);
+            key(Qt::Key_Down); // to the second
+            key(Qt::Key_Tab);
+            type(QStringLiteral("存钱"));
+            key(Qt::Key_Tab);
+            type(QStringLiteral("100"));
+            save(d);
+        }));
+        QCOMPARE(f.t.count(QStringLiteral("s_zhanghuzz")), 1);
+
+        // a loan, then its repayment from the panel under the list
+        QVERIFY2(page(Qt::Key_2, QStringLiteral("sPanel5.sSpeedButton7")), qPrintable(focusName()));
+        QVERIFY(inNextDialog(newRecord, [&](QWidget* d) {
+            firstFocus("sDateEdit2");
+            key(Qt::Key_Tab);
+            key(Qt::Key_Down);
+            key(Qt::Key_Tab);
+            key(Qt::Key_Down);
+            key(Qt::Key_Tab);
+            type(QStringLiteral("张三"));
+            key(Qt::Key_Tab);
+            type(QStringLiteral("500"));
+            save(d);
+        }));
+        QCOMPARE(f.t.count(QStringLiteral("s_jie_c")), 1);
+        QVERIFY(inNextDialog(
+            [] {
+                QVERIFY2(tabTo(QStringLiteral("Panel15.sSpeedButton1")), qPrintable(focusName()));
+                key(Qt::Key_Space);
+            },
+            [&](QWidget* d) {
+                firstFocus("sDateEdit2");
+                key(Qt::Key_Tab);
+                type(QStringLiteral("张三"));
+                key(Qt::Key_Tab);
+                key(Qt::Key_Down);
+                key(Qt::Key_Tab);
+                type(QStringLiteral("100"));
+                save(d);
+            }));
+        QCOMPARE(f.t.count(QStringLiteral("s_jie_c_h")), 1);
+
+        // a budget: Enter on the row of the category just spent in
+        QVERIFY2(page(Qt::Key_4, QStringLiteral("sPanel2.sSpeedButton4")), qPrintable(focusName()));
+        QVERIFY(inNextDialog(
+            [] {
+                QVERIFY2(tabTo(QStringLiteral("DBGridEh1_view")), qPrintable(focusName()));
+                key(Qt::Key_Return);
+            },
+            [&](QWidget* d) {
+                QVERIFY2(tabTo(QStringLiteral("sCalcEdit1")), qPrintable(focusName()));
+                type(QStringLiteral("300"));
+                save(d);
+            }));
+        QCOMPARE(f.t.db().scalarInt(QStringLiteral("SELECT count(*) FROM s_yushuan WHERE y_money <> 0")), 1);
+
+        // an income plan
+        QVERIFY2(page(Qt::Key_4, QStringLiteral("sPanel2.sSpeedButton6")), qPrintable(focusName()));
+        QVERIFY(inNextDialog(newRecord, [&](QWidget* d) {
+            firstFocus("sEdit1");
+            type(QStringLiteral("旅游"));
+            QVERIFY2(tabTo(QStringLiteral("sCalcEdit1")), qPrintable(focusName()));
+            type(QStringLiteral("1000"));
+            save(d);
+        }));
+        QCOMPARE(f.t.count(QStringLiteral("s_jihua_s")), 1);
+
+        // a member
+        QVERIFY2(page(Qt::Key_6, QStringLiteral("sPanel3.sSpeedButton6")), qPrintable(focusName()));
+        QVERIFY(inNextDialog(newRecord, [&](QWidget* d) {
+            firstFocus("sEdit1");
+            type(QStringLiteral("小明"));
+            key(Qt::Key_Tab);
+            type(QStringLiteral("abc123"));
+            save(d);
+        }));
+        QCOMPARE(f.t.count(QStringLiteral("s_user")), 2);
+
+        // an expense sub-category
+        QVERIFY2(page(Qt::Key_6, QStringLiteral("sPanel3.sSpeedButton1")), qPrintable(focusName()));
+        const int categories = f.t.count(QStringLiteral("s_fl_z"));
+        QVERIFY(inNextDialog(newRecord, [&](QWidget* d) {
+            firstFocus("sComboBox1");
+            key(Qt::Key_Tab);
+            type(QStringLiteral("零食夜宵"));
+            save(d, QStringLiteral("sSpeedButton2"));
+        }));
+        QCOMPARE(f.t.count(QStringLiteral("s_fl_z")), categories + 1);
+        QCOMPARE(f.rec.shown.filter(QStringLiteral("成功")).size(), f.rec.shown.size()); // nothing refused
+    }
+
+    // After a dialog closes itself on a save, the main window is the active one again, every time
+    // (run under a window manager, QT_QPA_PLATFORM=xcb, this checks the manager's side too).
+    void mainWindowActiveAfterEachSave() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        key(Qt::Key_2, Qt::AltModifier);
+        QVERIFY(tabTo(QStringLiteral("sPanel5.sSpeedButton9")));
+        key(Qt::Key_Space);
+        for (int i = 0; i < 8; ++i) {
+            QVERIFY(inNextDialog([] { key(Qt::Key_N, Qt::ControlModifier); },
+                                 [](QWidget*) {
+                                     key(Qt::Key_Tab);
+                                     key(Qt::Key_Tab);
+                                     key(Qt::Key_Down);
+                                     QVERIFY(tabTo(QStringLiteral("sCalcEdit1")));
+                                     type(QStringLiteral("1"));
+                                     QVERIFY(tabTo(QStringLiteral("sSpeedButton4")));
+                                     key(Qt::Key_Return);
+                                 }));
+            QVERIFY2(QTest::qWaitFor([&] { return QApplication::activeWindow() == f.window.get(); }, 2000),
+                     qPrintable(QStringLiteral("save %1").arg(i + 1)));
+        }
+        QCOMPARE(f.t.count(QStringLiteral("s_zhanghuzz")), 8);
+    }
+
+    // In every record dialog, Esc closes it from each field (a field's open pop-up first), and it
+    // opens with the focus on a field.
+    void escapeClosesFromEveryField() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        for (const QStringList& walk : listPageWalks()) {
+            for (const QString& name : walk)
+                QMetaObject::invokeMethod(f.find(name), "click");
+            const QString where = walk.join(QLatin1Char('/'));
+            // the fields in Tab order, from the first
+            QStringList fields;
+            bool firstIsField = false;
+            QVERIFY2(inNextDialog([] { key(Qt::Key_N, Qt::ControlModifier); },
+                                  [&](QWidget* d) {
+                                      firstIsField = focused() && !qobject_cast<QAbstractButton*>(focused());
+                                      for (int i = 0; i < 20 && !fields.contains(focusName()); ++i) {
+                                          if (!qobject_cast<QAbstractButton*>(focused()))
+                                              fields << focusName();
+                                          key(Qt::Key_Tab);
+                                      }
+                                      d->close();
+                                  }),
+                     qPrintable(where));
+            QVERIFY2(fields.size() >= 2, qPrintable(where + fields.join(QLatin1Char(' '))));
+            for (int i = 0; i < fields.size(); ++i) {
+                bool closed = false;
+                QVERIFY2(inNextDialog([] { key(Qt::Key_N, Qt::ControlModifier); },
+                                      [&](QWidget* d) {
+                                          QVERIFY2(tabTo(fields[i].section(QLatin1Char('.'), 1)),
+                                                   qPrintable(fields[i]));
+                                          for (int press = 0; press < 2 && d->isVisible(); ++press)
+                                              key(Qt::Key_Escape);
+                                          closed = !d->isVisible();
+                                          d->close();
+                                      }),
+                         qPrintable(where));
+                QVERIFY2(closed, qPrintable(where + QStringLiteral(": Esc on ") + fields[i]));
+            }
+            QVERIFY2(firstIsField, qPrintable(where + QStringLiteral(" opens on ") + fields.value(0)));
+        }
+        QVERIFY2(f.rec.shown.isEmpty(), qPrintable(f.rec.shown.join(QLatin1Char('|'))));
+    }
+
+    // The figures of the home page are read with their values.
+    void figuresAreReadWithValues() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.t.addEntry(true, 1, store::Money::fromYuan(100), QDate(2026, 12, 16));
+        key(Qt::Key_3, Qt::AltModifier);
+        key(Qt::Key_1, Qt::AltModifier);
+        QTRY_VERIFY(QAccessible::queryAccessibleInterface(f.find(QStringLiteral("l_b_s")))
+                        ->text(QAccessible::Name)
+                        .startsWith(QStringLiteral("本月收入：")));
+        QTRY_VERIFY(QAccessible::queryAccessibleInterface(f.find(QStringLiteral("l_b_s")))
+                        ->text(QAccessible::Name)
+                        .contains(QStringLiteral("100")));
+        QStringList captionsOnly;
+        for (QLabel* l : f.ctx.currentPage->findChildren<QLabel*>()) {
+            if (l->property("role").toString() != QLatin1String("figure"))
+                continue;
+            const QString name = QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name);
+            if (name != l->property("caption").toString() + l->text() || l->text().isEmpty())
+                captionsOnly << name;
+        }
+        QVERIFY2(captionsOnly.isEmpty(), qPrintable(captionsOnly.join(QLatin1Char('|'))));
     }
 
     // The login window, before the main window exists.

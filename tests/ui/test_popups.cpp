@@ -137,7 +137,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&host.window));
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(iface->role(), QAccessible::ComboBox);
-        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("日期："));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("日期：2026-12-16"));
         QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("2026-12-16"));
         QCOMPARE(iface->childCount(), 0);
 

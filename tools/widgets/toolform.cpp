@@ -135,6 +135,7 @@ QTableWidget* ToolForm::addTable(const char* objectName, const QStringList& head
 QTableWidget* ToolForm::newTable(const char* objectName, const QStringList& headings, QWidget* parent) {
     auto* t = new QTableWidget(parent);
     t->setObjectName(QLatin1String(objectName));
+    t->setAccessibleName(QStringLiteral("表格：") + headings.join(QStringLiteral("，"))); // named by what it holds
     t->setColumnCount(headings.size());
     t->setHorizontalHeaderLabels(headings);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
