@@ -12,7 +12,6 @@ SubNavigation::SubNavigation(const QString& objectName, const QList<Item>& items
     : QFrame(parent) {
     setObjectName(objectName);
     setProperty("role", QStringLiteral("subnav"));
-    const int left = (70 - buttonSize.width()) / 2;
     int top = 8;
     for (const Item& item : items) {
         auto* b = new QToolButton(this);
@@ -29,7 +28,10 @@ SubNavigation::SubNavigation(const QString& objectName, const QList<Item>& items
         ui::a11y::setRole(b, QAccessible::Button); // a button that stays pressed, not a check box
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setGeometry(left, top, buttonSize.width(), buttonSize.height());
+        // a longer caption ("周期记账") widens its button within the panel instead of being cut
+        b->ensurePolished();
+        const int width = qBound(buttonSize.width(), b->sizeHint().width(), 66);
+        b->setGeometry((70 - width) / 2, top, width, buttonSize.height());
         connect(b, &QToolButton::clicked, this, [this, b] {
             press(b->objectName());
             emit clicked(b->objectName());
