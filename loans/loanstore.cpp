@@ -144,6 +144,15 @@ void RecalcLoanRepaid(store::Database& db, LoanDirection dir, qint64 loanId) {
     tx.commit();
 }
 
+store::Statement loansDueBy(store::Database& db, LoanDirection dir, const QDate& limit) {
+    auto s = db.prepare(QStringLiteral("SELECT id, j_jiege, j_chuMoney - j_ruMoney AS owed, j_shoudate FROM %1 "
+                                       "WHERE j_shoudate <> '' AND j_shoudate <= :limit "
+                                       "AND j_chuMoney - j_ruMoney > 0 ORDER BY j_shoudate, id")
+                            .arg(loanTable(dir)));
+    s.bind(":limit", limit);
+    return s;
+}
+
 store::Statement listRepayments(store::Database& db, LoanDirection dir, qint64 loanId) {
     auto s = db.prepare(QStringLiteral("SELECT r.id, r.h_jid, r.h_date, r.h_jine, r.h_name, r.h_other,"
                                        " a.z_name AS z_name, r.h_zid"

@@ -44,6 +44,10 @@ store::Statement searchLoans(store::Database& db, LoanDirection dir, const LoanF
 // The sum of the computed remaining amount over the same loans.
 store::Money sumRemaining(store::Database& db, LoanDirection dir, const LoanFilter& filter);
 
+// Loans with an expected day on or before `limit` and money still owed (id, j_jiege, owed,
+// j_shoudate), earliest day first: what the reminders look at.
+store::Statement loansDueBy(store::Database& db, LoanDirection dir, const QDate& limit);
+
 std::optional<Loan> readLoan(store::Database& db, LoanDirection dir, qint64 id);
 // A new loan has repaid nothing: its stored remaining amount is its amount.
 qint64 insertLoan(store::Database& db, LoanDirection dir, const LoanInput& loan);

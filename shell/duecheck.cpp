@@ -6,7 +6,7 @@
 #include "planning/budgetstore.h"
 #include "planning/planstore.h"
 #include "recurring/duewindow.h"
-#include "loans/loandirection.h"
+#include "loans/loanstore.h"
 #include "store/appsettings.h"
 #include "store/day.h"
 #include "ui/appcontext.h"
@@ -41,11 +41,7 @@ QString dueWords(qint64 daysLeft) {
 void loanReminders(store::Database& db, const QDate& today, int days, QList<Reminder>& out) {
     for (const auto dir : {loans::LoanDirection::Lent, loans::LoanDirection::Borrowed}) {
         const bool lent = dir == loans::LoanDirection::Lent;
-        auto s = db.prepare(QStringLiteral("SELECT id, j_jiege, j_chuMoney - j_ruMoney AS owed, j_shoudate FROM %1 "
-                                           "WHERE j_shoudate <> '' AND j_shoudate <= :limit "
-                                           "AND j_chuMoney - j_ruMoney > 0 ORDER BY j_shoudate, id")
-                                .arg(QLatin1String(loans::traits(dir).loanTable)));
-        s.bind(":limit", today.addDays(days));
+        auto s = loans::loansDueBy(db, dir, today.addDays(days));
         while (s.next()) {
             const Money owed = s.money("owed");
             const QDate due = s.day("j_shoudate");
