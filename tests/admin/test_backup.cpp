@@ -15,12 +15,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace admin;
 
@@ -142,6 +145,55 @@ private slots:
         QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("missing"))));
         if (openTransaction)
             t.db().execScript(QStringLiteral("ROLLBACK"));
+    }
+
+    // A disk without room for the backup: the message says so (not that the folder is wrong),
+    // whether the disk is too small from the start or fills up while the copy runs, and no file
+    // is left behind. Needs a small disk of its own, which only root can mount.
+    void fullDiskIsNamed_data() {
+        QTest::addColumn<bool>("fillsDuringCopy");
+        QTest::newRow("too small from the start") << false;
+        QTest::newRow("fills up during the copy") << true;
+    }
+    void fullDiskIsNamed() {
+        QFETCH(bool, fillsDuringCopy);
+        TestDb t;
+        QTemporaryDir mountPoint;
+        const qint64 book = QFileInfo(t.db().path()).size();
+        const qint64 disk = fillsDuringCopy ? book + (256 << 10) : book / 2;
+        const QByteArray size = QByteArray::number(disk >> 10) + "k";
+        if (::geteuid() != 0 || QProcess::execute(QStringLiteral("mount"),
+                                                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                   QStringLiteral("size=") + QString::fromLatin1(size),
+                                                   QStringLiteral("tmpfs"), mountPoint.path()}) != 0)
+            QSKIP("a small disk cannot be mounted here");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mountPoint.path()}); });
+        backups::RunCopy run;
+        if (fillsDuringCopy)
+            run = [&](const std::function<void(const backups::CopyProgress&)>& copy) {
+                QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+                QVERIFY(filler.open(QIODevice::WriteOnly));
+                const QByteArray block(64 << 10, 'x');
+                while (filler.write(block) == block.size() && filler.flush()) {
+                }
+                filler.close();
+                copy({});
+            };
+        QString message;
+        bool folderBlamed = false;
+        try {
+            backups::write(t.db(), mountPoint.path(), QDateTime::currentDateTime(), run);
+        } catch (const backups::FolderError& e) {
+            folderBlamed = true;
+            message = e.message();
+        } catch (const backups::BackupError& e) {
+            message = e.message();
+        }
+        QVERIFY2(!folderBlamed, qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("磁盘空间不足")), qPrintable(message));
+        QStringList left = filesUnder(mountPoint.path());
+        left.removeAll(QStringLiteral("filler"));
+        QCOMPARE(left, QStringList());
     }
 
     void prunableAtTheThreshold_data() {
