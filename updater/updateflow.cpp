@@ -73,6 +73,9 @@ void UpdateFlow::start() {
     const QDir dir(setup_.folder);
     settings_ = UpdateSettings::load(dir.filePath(QString::fromLatin1(UpdateSettings::FileName)));
     finishedDownloads_ = 0;
+    // each press is a run of its own: what an earlier run installed or failed says nothing now
+    installedAny_ = false;
+    failedAny_ = false;
     program_ = {settings_.programUrl(),
                 dir.filePath(files::ProgramTemp),
                 {setup_.folder, files::Program, files::ProgramSignedName, true, setup_.programVersion}};

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace updater;
 namespace sig = trust::sig;
 
@@ -340,8 +342,26 @@ private slots:
         server_->answer(CheckPath, {200, "99"});
         runUntilTransfersEnd(form);
         QCOMPARE(form.flow().FinishedDownloads(), 0);
-        QCOMPARE(memo(form),
-                 memoText({Start}, true) + QStringLiteral("\n\r\n\r") + Start + QStringLiteral("\n\r\n\r") + UpToDate);
+        const QString afterSecond =
+            memoText({Start}, true) + QStringLiteral("\n\r\n\r") + Start + QStringLiteral("\n\r\n\r") + UpToDate;
+        QCOMPARE(memo(form), afterSecond);
+
+        // A replay: the server calls the same release newer again. Both files download, nothing
+        // changes on disk, and the run says there was nothing to update, not "升级完成".
+        const auto inode = [](const char* name) {
+            struct stat st {};
+            return ::stat(name, &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t programInode = inode("栎栎理财软件");
+        const ino_t moduleInode = inode("other.dll");
+        server_->answer(CheckPath, {200, "9"});
+        runUntilTransfersEnd(form);
+        QCOMPARE(form.flow().FinishedDownloads(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.flow().busy(), 3000);
+        QCOMPARE(memo(form), afterSecond + QStringLiteral("\n\r\n\r") + Start + QStringLiteral("\r\n") + UpToDate);
+        QCOMPARE(readFile(QStringLiteral("栎栎理财软件")), payloadOf(program));
+        QCOMPARE(inode("栎栎理财软件"), programInode);
+        QCOMPARE(inode("other.dll"), moduleInode);
     }
 
     // A tick that comes while the module still downloads handles the program file alone; the
