@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <memory>
@@ -103,6 +104,55 @@ private slots:
                 std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                              [](QWidget* w) { return w->isVisible(); }));
         store::AppDir::setPath(QString());
+    }
+
+    // A lock left by another computer (a shared or removable folder) is a question, not a wall:
+    // "no" ends the start and leaves that computer's lock alone; "yes" goes on to the login.
+    void lockOfAnotherComputerIsAQuestion_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void lockOfAnotherComputerIsAQuestion() {
+        QFETCH(bool, answer);
+        QTemporaryDir dir;
+        store::createStartingDatabase(dir.filePath(QStringLiteral("mxq.dll")), QStringLiteral("wobtan"));
+        const QString lockPath = dir.filePath(QStringLiteral("mxq.lock"));
+        {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write("4242\n栎栎理财软件\n客厅的电脑\n");
+        }
+        store::AppDir::setPath(dir.path());
+        MsgRecorder msgs;
+        msgs.answers << answer;
+        // the login window that a "yes" leads to is closed as soon as it shows
+        QString loginShown;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+                loginShown = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        closer.start();
+        const int rc = shell::runProgram(*qApp);
+        closer.stop();
+        store::AppDir::setPath(QString());
+        QCOMPARE(rc, 0);
+        QCOMPARE(msgs.shown.size(), 1);
+        QVERIFY2(msgs.shown.first().contains(QStringLiteral("客厅的电脑")) &&
+                     msgs.shown.first().contains(QStringLiteral("两台电脑同时打开同一个账本会损坏数据")),
+                 qPrintable(msgs.shown.first()));
+        QCOMPARE(loginShown, answer ? QStringLiteral("shell::TF_login") : QString());
+        QFile lock(lockPath);
+        const QByteArray left = lock.open(QIODevice::ReadOnly) ? lock.readAll() : QByteArray();
+        // "no" never touches the other computer's lock
+        if (!answer)
+            QCOMPARE(left, QByteArray("4242\n栎栎理财软件\n客厅的电脑\n"));
+        else
+            QVERIFY2(!left.contains("客厅的电脑"), left.constData());
     }
 
     // A folder or database file that cannot be written is found before the login window: a
