@@ -99,6 +99,12 @@ Tf_zhouqi_dialog::Tf_zhouqi_dialog(store::Database& db, qint64 editingId, QWidge
     amount_->setFocus();
 }
 
+void Tf_zhouqi_dialog::propose(const Template& draft) {
+    editingId_ = 0;
+    load(draft);
+    category_->setFocus();
+}
+
 void Tf_zhouqi_dialog::kindChanged() {
     const Kind kind = Kind(kind_->currentIndex());
     const bool transfer = kind == Kind::Transfer;
@@ -184,6 +190,7 @@ void Tf_zhouqi_dialog::write() {
 }
 
 void Tf_zhouqi_dialog::afterSaved() {
+    ++savedCount_;
     editingId_ = 0; // a further save adds a new template
     amount_->reset();
     note_->clear();

@@ -23,6 +23,12 @@ class Tf_zhouqi_dialog : public ui::RecordDialog {
 public:
     Tf_zhouqi_dialog(store::Database& db, qint64 editingId, QWidget* parent);
 
+    // A new template proposed by someone else (a loan's instalments from the tools): the fields
+    // start as in `draft`, what it leaves at 0 (category, member, account) for the user to choose.
+    void propose(const Template& draft);
+    // How many templates this dialog has saved so far ("保存并继续添加" saves one each time).
+    int savedCount() const { return savedCount_; }
+
 protected:
     bool validate() override;
     void write() override;
@@ -49,6 +55,7 @@ private:
     QComboBox* end_;
     ui::DateField* lastDay_;
     QSpinBox* times_;
+    int savedCount_ = 0;
 };
 
 } // namespace recurring

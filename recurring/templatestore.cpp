@@ -128,6 +128,18 @@ bool ensureTables(store::Database& db) {
     return true;
 }
 
+Template monthlyExpenseDraft(store::Money amount, int months, const QString& note, const QDate& today) {
+    Template t;
+    t.fields.kind = Kind::Expense;
+    t.fields.amount = amount;
+    t.fields.note = note;
+    t.rule.unit = Unit::Month;
+    t.rule.every = 1;
+    t.rule.first = today.addMonths(1);
+    t.rule.times = months;
+    return t;
+}
+
 qint64 insertTemplate(store::Database& db, const Template& t, const QDate& today) {
     ensureTables(db);
     auto s = db.prepare(QStringLiteral(

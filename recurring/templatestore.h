@@ -55,6 +55,10 @@ bool ensureTables(store::Database& db);
 // True once ensureTables() has created them.
 bool tablesExist(store::Database& db);
 
+// A monthly expense of `amount`, `months` times, from the same day of the month after `today`:
+// what a loan's instalments look like. Category, member and account are left for the user.
+Template monthlyExpenseDraft(store::Money amount, int months, const QString& note, const QDate& today);
+
 // A new template counts its occurrences before `today` as done: only today's and later ones are offered.
 qint64 insertTemplate(store::Database& db, const Template& t, const QDate& today);
 // A changed rule keeps what was handled: the occurrences before the old next day count as done.

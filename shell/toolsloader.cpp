@@ -1,6 +1,8 @@
 #include "toolsloader.h"
 
+#include "recurring/templatedialog.h"
 #include "store/appdir.h"
+#include "store/day.h"
 #include "store/database.h"
 #include "trust/safefile.h"
 
@@ -44,6 +46,17 @@ int sealedCopy(const QByteArray& bytes) {
 #endif
 
 } // namespace
+
+bool QueryHost::OfferMonthlyExpense(const lili::MonthlyExpenseOffer& offer, QWidget* parent) {
+    // the module's figures are checked as typed ones would be: the dialog refuses what is past the range
+    const store::Money amount = store::Money::fromUnits(offer.amount);
+    if (offer.amount <= 0 || offer.amount > store::Money::MaxUnits || offer.months < 1 || offer.months > 9999)
+        return false;
+    recurring::Tf_zhouqi_dialog dialog(db_, 0, parent);
+    dialog.propose(recurring::monthlyExpenseDraft(amount, offer.months, offer.note.left(250), store::Clock::today()));
+    dialog.exec();
+    return dialog.savedCount() > 0;
+}
 
 lili::QueryRows QueryHost::OpenQuery(const QString& sql) {
     auto s = db_.prepare(sql);
@@ -94,11 +107,16 @@ QString ToolsLoader::load() {
     return {};
 }
 
-QString ToolsLoader::open(lili::IQueryHost& host, QWidget* pageHost) {
+QString ToolsLoader::open(lili::IQueryHost2& host, QWidget* pageHost) {
     if (!library_.isLoaded()) {
         const QString problem = load();
         if (!problem.isEmpty())
             return problem;
+    }
+    // a module of the second contract gets what it offers; an older one the first
+    if (const auto init2 = reinterpret_cast<lili::InitDll2Function>(library_.resolve(lili::InitDll2Name))) {
+        init2(qApp, pageHost->screen(), QApplication::style(), &host, pageHost);
+        return {};
     }
     const auto init = reinterpret_cast<lili::InitDllFunction>(library_.resolve(lili::InitDllName));
     if (!init)

@@ -12,11 +12,13 @@ class Database;
 
 namespace shell {
 
-// The program's side of IQueryHost: the module's statements on the program's one connection.
-class QueryHost : public lili::IQueryHost {
+// The program's side of IQueryHost2: the module's statements on the program's one connection,
+// and its proposals opened in the program's own dialogs, where the user decides.
+class QueryHost : public lili::IQueryHost2 {
 public:
     explicit QueryHost(store::Database& db) : db_(db) {}
     lili::QueryRows OpenQuery(const QString& sql) override;
+    bool OfferMonthlyExpense(const lili::MonthlyExpenseOffer& offer, QWidget* parent) override;
 
 private:
     store::Database& db_;
@@ -31,7 +33,7 @@ public:
     explicit ToolsLoader(ProgramFiles code);
 
     // Returns an empty text when the module ran, else the message to show; nothing has changed then.
-    QString open(lili::IQueryHost& host, QWidget* pageHost);
+    QString open(lili::IQueryHost2& host, QWidget* pageHost);
 
 private:
     QString load();

@@ -10,6 +10,15 @@
 //
 // The program calls it each time "工具大全" is clicked. The module shows its own content inside
 // pageHost (as children of it) and runs its statements through host->OpenQuery.
+//
+// Version 2 adds what a newer program offers beyond statements. A module that can use it also
+// exports
+//
+//     extern "C" LILI_TOOLS_EXPORT void InitDll2(QApplication* app, QScreen* screen, QStyle* style,
+//                                                lili::IQueryHost2* host, QWidget* pageHost);
+//
+// and the program calls InitDll2 instead of InitDll when the module has it. An older program
+// only knows InitDll, so a newer module keeps exporting it and works without the additions there.
 
 #include <QList>
 #include <QString>
@@ -48,5 +57,29 @@ using InitDllFunction = void (*)(QApplication* app, QScreen* screen, QStyle* sty
                                  QWidget* pageHost);
 
 inline constexpr const char* InitDllName = "InitDll";
+
+// A monthly expense the module proposes to the program's 周期记账, e.g. a loan's instalment.
+struct MonthlyExpenseOffer {
+    qint64 amount = 0; // each payment, in ten-thousandths of a yuan
+    int months = 0;    // how many payments
+    QString note;      // the note each entry carries
+};
+
+// Version 2 of what the program offers the module.
+class IQueryHost2 : public IQueryHost {
+public:
+    // Opens the program's dialog for a new recurring expense, filled with the offer (every month,
+    // `months` times), for the user to choose the category, member and account and to save.
+    // Returns true when the user saved it, false when the dialog was closed without saving.
+    virtual bool OfferMonthlyExpense(const MonthlyExpenseOffer& offer, QWidget* parent) = 0;
+
+protected:
+    ~IQueryHost2() = default;
+};
+
+using InitDll2Function = void (*)(QApplication* app, QScreen* screen, QStyle* style, IQueryHost2* host,
+                                  QWidget* pageHost);
+
+inline constexpr const char* InitDll2Name = "InitDll2";
 
 } // namespace lili

@@ -21,16 +21,28 @@ private:
     QWidget* page_;
 };
 
-} // namespace
-
-extern "C" LILI_TOOLS_EXPORT void InitDll(QApplication*, QScreen*, QStyle*, lili::IQueryHost* host, QWidget* pageHost) {
+void showPage(lili::IQueryHost* host, lili::IQueryHost2* offers, QWidget* pageHost) {
     if (!host || !pageHost)
         return;
     // a second click starts afresh, like every other page
     delete pageHost->findChild<tools::ToolsPage*>(QStringLiteral("toolsPage"), Qt::FindDirectChildrenOnly);
-    auto* page = new tools::ToolsPage(host, pageHost);
+    auto* page = new tools::ToolsPage(host, offers, pageHost);
     new FillHost(page, pageHost);
     page->setGeometry(pageHost->rect());
     page->raise();
     page->show();
+}
+
+} // namespace
+
+// What a program of the first contract calls.
+extern "C" LILI_TOOLS_EXPORT void InitDll(QApplication*, QScreen*, QStyle*, lili::IQueryHost* host, QWidget* pageHost) {
+    showPage(host, nullptr, pageHost);
+}
+
+// What a program of the second contract calls instead: the loan's instalments can become a
+// recurring expense there.
+extern "C" LILI_TOOLS_EXPORT void InitDll2(QApplication*, QScreen*, QStyle*, lili::IQueryHost2* host,
+                                           QWidget* pageHost) {
+    showPage(host, host, pageHost);
 }

@@ -49,6 +49,16 @@ struct FailingHost : lili::IQueryHost {
     lili::QueryRows OpenQuery(const QString&) override { throw std::runtime_error("database is locked"); }
 };
 
+// A host of the second contract that records what the tools offered and says it was saved.
+struct OfferHost : lili::IQueryHost2 {
+    QList<lili::MonthlyExpenseOffer> offers;
+    lili::QueryRows OpenQuery(const QString&) override { return {}; }
+    bool OfferMonthlyExpense(const lili::MonthlyExpenseOffer& offer, QWidget*) override {
+        offers << offer;
+        return true;
+    }
+};
+
 } // namespace
 
 class TestToolsPages : public QObject {
@@ -83,6 +93,61 @@ private slots:
         QCOMPARE(lines.size(), 362);
         QCOMPARE(lines.at(1), QStringLiteral("1,6861.11,2777.78,4083.33,997222.22"));
         QCOMPARE(lines.last(), QStringLiteral("合计,1737041.08,1000000.00,737041.08,"));
+    }
+
+    // A schedule of equal payments becomes one monthly expense with its count; one whose payments
+    // change is refused with the reason, and a program of the first contract shows no button.
+    void loanScheduleBecomesRecurring_data() {
+        QTest::addColumn<bool>("equalPrincipal");
+        QTest::addColumn<QString>("prepay"); // "" none, "short" shorter term, "lower" lower payment
+        QTest::addColumn<qint64>("amount");  // 0: nothing offered
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("noteHas");
+        QTest::newRow("equal installment") << false << "" << qint64(53072700) << 360 << "最后一期";
+        QTest::newRow("prepayment shortens the term") << false << "short" << qint64(53072700) << 0 << "提前还款";
+        QTest::newRow("equal principal") << true << "" << qint64(0) << 0 << "等额本金";
+        QTest::newRow("prepayment lowers the payment") << false << "lower" << qint64(0) << 0 << "减少月供";
+    }
+    void loanScheduleBecomesRecurring() {
+        QFETCH(bool, equalPrincipal);
+        QFETCH(QString, prepay);
+        QFETCH(qint64, amount);
+        QFETCH(int, months);
+        QFETCH(QString, noteHas);
+        QVERIFY(!LoanPage().findChild<QPushButton*>(QStringLiteral("loanRecurring")));
+        OfferHost host;
+        LoanPage page(&host);
+        auto* button = find<QPushButton>(&page, "loanRecurring");
+        QVERIFY(!button->isEnabled()); // nothing computed yet
+        type(&page, "loanAmount", QStringLiteral("1000000"));
+        type(&page, "loanRate", QStringLiteral("4.9"));
+        type(&page, "loanTerm", QStringLiteral("30"));
+        if (equalPrincipal)
+            QTest::mouseClick(find(&page, "loanEqualPrincipal"), Qt::LeftButton);
+        if (!prepay.isEmpty()) {
+            QTest::mouseClick(find(&page, "loanPrepay"), Qt::LeftButton);
+            type(&page, "loanPrepayMonth", QStringLiteral("12"));
+            type(&page, "loanPrepayAmount", QStringLiteral("100000"));
+            find<QComboBox>(&page, "loanPrepayMode")->setCurrentIndex(prepay == QLatin1String("lower") ? 1 : 0);
+        }
+        QTest::mouseClick(find(&page, "loanCalculate"), Qt::LeftButton);
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QString note = find<QLabel>(&page, "toolNote")->text();
+        if (amount == 0) {
+            QVERIFY(host.offers.isEmpty());
+            QVERIFY2(note.contains(noteHas), qPrintable(note));
+            return;
+        }
+        QCOMPARE(host.offers.size(), 1);
+        const lili::MonthlyExpenseOffer& o = host.offers.first();
+        QCOMPARE(o.amount, amount);
+        // a shortened term: as many payments as the schedule shows
+        const int rows = find<QTableWidget>(&page, "loanSchedule")->rowCount() - 1 - int(!prepay.isEmpty());
+        QCOMPARE(o.months, months ? months : rows);
+        QVERIFY2(o.months < 360 || prepay.isEmpty(), qPrintable(QString::number(o.months)));
+        QVERIFY2(o.note.contains(noteHas), qPrintable(o.note));
+        QVERIFY2(note.contains(QStringLiteral("已生成周期记账")), qPrintable(note));
     }
 
     void loanInputProblems_data() {

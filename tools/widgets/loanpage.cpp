@@ -3,6 +3,7 @@
 #include "calc/amounts.h"
 #include "calc/csv.h"
 #include "calc/loan.h"
+#include "shell/toolsmodule.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,7 +18,8 @@
 
 namespace tools {
 
-LoanPage::LoanPage(QWidget* parent) : ToolForm(QStringLiteral("贷款信息"), parent) {
+LoanPage::LoanPage(lili::IQueryHost2* offers, QWidget* parent)
+    : ToolForm(QStringLiteral("贷款信息"), parent), offers_(offers) {
     setObjectName(QStringLiteral("loanPage"));
     amount_ = addLine(QStringLiteral("贷款金额（元）："), "loanAmount", QStringLiteral("例如 1000000"));
     rate_ = addLine(QStringLiteral("年利率（%）："), "loanRate", QStringLiteral("例如 4.9"));
@@ -67,6 +69,12 @@ LoanPage::LoanPage(QWidget* parent) : ToolForm(QStringLiteral("贷款信息"), p
     auto* calc = addButton(QStringLiteral("计算"), "loanCalculate", true);
     export_ = addButton(QStringLiteral("导出CSV"), "loanExport");
     needsResult(export_);
+    if (offers_) {
+        recurring_ = addButton(QStringLiteral("生成周期记账"), "loanRecurring");
+        recurring_->setToolTip(QStringLiteral("把每月的还款记为周期记账的支出，按期提醒记账"));
+        needsResult(recurring_);
+        connect(recurring_, &QPushButton::clicked, this, &LoanPage::recurringClicked);
+    }
     setRule(QStringLiteral("每期利息 = 剩余本金 × 年利率 ÷ 12，按分四舍五入；等额本息的月供按分四舍五入，"
                            "最后一期结清剩余本金，因此与其他各期可能相差几分钱。"));
     table_ = addTable("loanSchedule", {QStringLiteral("期数"), QStringLiteral("月供"), QStringLiteral("本金"),
@@ -126,6 +134,8 @@ bool LoanPage::calculate() {
     }
 
     const LoanSchedule s = loanSchedule(t);
+    terms_ = t;
+    schedule_ = s;
     QList<QStringList> rows;
     bool paidOff = false;
     for (const LoanRow& r : s.rows) {
@@ -151,11 +161,42 @@ bool LoanPage::calculate() {
                            .arg(t.prepayment->afterMonth)
                      : QString());
     export_->setEnabled(true);
+    if (recurring_)
+        recurring_->setEnabled(true);
     return true;
 }
 
 QString LoanPage::exportCsv(const QString& path) const {
     return writeCsv(path, tableRecords(table_));
+}
+
+void LoanPage::recurringClicked() {
+    // a recurring entry has one amount: only a schedule whose payments stay the same fits it
+    const bool lowered = terms_.prepayment && terms_.prepayment->mode == PrepayMode::LowerPayment;
+    if (!offers_ || schedule_.rows.isEmpty())
+        return;
+    if (terms_.method == LoanMethod::EqualPrincipal || lowered) {
+        showNote(QStringLiteral("%1每月还款额不同，不能生成固定金额的周期账目。请改用等额本息，"
+                                "或在“周期记账”中按每期金额分别添加。")
+                     .arg(lowered ? QStringLiteral("提前还款并减少月供后，") : QStringLiteral("等额本金")));
+        return;
+    }
+    const store::Money payment = schedule_.rows.first().payment;
+    QString note = QStringLiteral("贷款月供，共 %1 期").arg(schedule_.months);
+    // the last payment settles the rounding and may differ by a few cents
+    const auto last = std::find_if(schedule_.rows.rbegin(), schedule_.rows.rend(),
+                                   [](const LoanRow& r) { return !r.prepayment; });
+    if (last != schedule_.rows.rend() && last->payment != payment)
+        note += QStringLiteral("，最后一期 %1 元").arg(yuan(last->payment));
+    if (terms_.prepayment)
+        note += QStringLiteral("，第 %1 期后提前还款 %2 元")
+                    .arg(terms_.prepayment->afterMonth)
+                    .arg(yuan(terms_.prepayment->amount));
+    const lili::MonthlyExpenseOffer offer{payment.units(), schedule_.months, note};
+    if (offers_->OfferMonthlyExpense(offer, window()))
+        showNote(QStringLiteral("已生成周期记账：每月 %1 元，共 %2 期。到期时会提醒记账，可在“我要记账 → 周期记账”中查看和修改。")
+                     .arg(yuan(payment))
+                     .arg(schedule_.months));
 }
 
 void LoanPage::exportClicked() {

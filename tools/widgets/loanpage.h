@@ -2,9 +2,15 @@
 
 #include "toolform.h"
 
+#include "calc/loan.h"
+
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
+
+namespace lili {
+class IQueryHost2;
+}
 
 namespace tools {
 
@@ -12,7 +18,8 @@ namespace tools {
 class LoanPage : public ToolForm {
     Q_OBJECT
 public:
-    explicit LoanPage(QWidget* parent = nullptr);
+    // With `offers`, the schedule can become a recurring expense of the program ("生成周期记账").
+    explicit LoanPage(lili::IQueryHost2* offers = nullptr, QWidget* parent = nullptr);
 
     bool calculate(); // false when an input is not usable; the message says which
     // Writes the schedule as shown; returns the error text, empty on success.
@@ -20,6 +27,7 @@ public:
 
 private:
     void exportClicked();
+    void recurringClicked();
     void updatePrepayFields();
 
     QLineEdit* amount_;
@@ -34,6 +42,10 @@ private:
     QComboBox* prepayMode_;
     QTableWidget* table_;
     QPushButton* export_;
+    QPushButton* recurring_ = nullptr;
+    lili::IQueryHost2* offers_;
+    LoanTerms terms_;       // of the result shown
+    LoanSchedule schedule_;
 };
 
 } // namespace tools

@@ -13,7 +13,7 @@
 
 namespace tools {
 
-ToolsPage::ToolsPage(lili::IQueryHost* host, QWidget* parent) : QWidget(parent) {
+ToolsPage::ToolsPage(lili::IQueryHost* host, lili::IQueryHost2* offers, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("toolsPage"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -52,7 +52,7 @@ ToolsPage::ToolsPage(lili::IQueryHost* host, QWidget* parent) : QWidget(parent) 
 
     stack_ = new QStackedWidget(this);
     stack_->setObjectName(QStringLiteral("toolsStack"));
-    stack_->addWidget(new LoanPage(stack_));
+    stack_->addWidget(new LoanPage(offers, stack_));
     stack_->addWidget(new DepositPage(stack_));
     stack_->addWidget(new TaxPage(stack_));
     stack_->addWidget(new ReportPage(host, stack_));

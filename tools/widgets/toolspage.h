@@ -6,7 +6,8 @@ class QStackedWidget;
 
 namespace lili {
 class IQueryHost;
-}
+class IQueryHost2;
+} // namespace lili
 
 namespace tools {
 
@@ -15,7 +16,8 @@ namespace tools {
 class ToolsPage : public QWidget {
     Q_OBJECT
 public:
-    ToolsPage(lili::IQueryHost* host, QWidget* parent = nullptr);
+    // `offers` is the same host when the program speaks the second contract, else null.
+    ToolsPage(lili::IQueryHost* host, lili::IQueryHost2* offers, QWidget* parent = nullptr);
 
     void showTool(int index);
 
