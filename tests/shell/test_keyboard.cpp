@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -117,6 +118,39 @@ bool inNextDialog(const std::function<void()>& open, const std::function<void(QW
     return seen && back && !leftOpen;
 }
 
+// Opens a dialog with `open` once to learn its fields in Tab order from the first, then once per
+// field: Tab to it, Esc (twice: a field's open pop-up first) must close the dialog. Returns the
+// fields, a failure as "!" and what went wrong; `firstIsField` tells whether it opened on a field.
+QStringList escapeFromEachField(const std::function<void()>& open, bool* firstIsField) {
+    QStringList fields;
+    if (!inNextDialog(open, [&](QWidget* d) {
+            *firstIsField = focused() && !qobject_cast<QAbstractButton*>(focused());
+            for (int i = 0; i < 20 && !fields.contains(focusName()); ++i) {
+                if (!qobject_cast<QAbstractButton*>(focused()))
+                    fields << focusName();
+                key(Qt::Key_Tab);
+            }
+            d->close();
+        }))
+        return {QStringLiteral("!no dialog opened")};
+    QStringList result = fields;
+    for (const QString& field : fields) {
+        bool reached = false, closed = false;
+        const bool opened = inNextDialog(open, [&](QWidget* d) {
+            reached = tabTo(field.section(QLatin1Char('.'), 1));
+            for (int press = 0; press < 2 && d->isVisible(); ++press)
+                key(Qt::Key_Escape);
+            closed = !d->isVisible();
+            d->close();
+        });
+        if (!opened || !reached || !closed)
+            result << QStringLiteral("!Esc on %1 (%2)").arg(field, !opened ? QStringLiteral("no dialog")
+                                                             : !reached ? QStringLiteral("not reached by Tab")
+                                                                        : QStringLiteral("left open"));
+    }
+    return result;
+}
+
 // Opens a modal window with `open` (of the class `expected`, when given) and walks it: the controls
 // it shows unnamed, then Esc closes an open pop-up (a picker may open as its field takes the focus)
 // and the window. Returns what is wrong, empty when nothing is.
@@ -129,7 +163,7 @@ QStringList walkNextDialog(Fixture& f, const std::function<void()>& open, const 
         &poll,
         [&](QWidget* d) {
             dialog = d;
-            problems = a11y::unnamedControls(d);
+            problems = a11y::unnamedControls(d) + a11y::tabStopsOutsideTree(d);
             if (expected && !d->inherits(expected))
                 problems << QStringLiteral("%1 opened").arg(QLatin1String(d->metaObject()->className()));
             for (int i = 0; i < 3 && d->isVisible(); ++i) {
@@ -152,6 +186,92 @@ QStringList walkNextDialog(Fixture& f, const std::function<void()>& open, const 
         problems << QStringLiteral("Esc left it open");
     return problems;
 }
+// The dialogs of the other pages, each with the navigation that reaches its page, what opens it
+// there and its class. Adds the rows some of them need (a loan, an expense of this month).
+struct OtherDialog {
+    const char* where;
+    QStringList path;
+    std::function<void()> open;
+    const char* dialog;
+};
+QList<OtherDialog> otherDialogs(Fixture& f) {
+        f.t.db().execScript(QStringLiteral(
+        "INSERT INTO s_jie_r (j_date, z_id, j_chuMoney, j_ruMoney, j_yuMoney, j_shoudate, j_jiege, j_jiekuanren, "
+        "j_other) VALUES ('2026-12-10', 1, 10000000, 0, 10000000, '2027-06-10', '张三', 1, '')"));
+    // an expense of this month, for a row of the budget page
+    f.t.addEntry(false, f.t.db().scalarInt(QStringLiteral("SELECT min(id) FROM s_fl_z WHERE f_id <> 0")),
+                 store::Money::fromYuan(12), QDate(2026, 12, 16));
+    // a shown widget of the current page by name, "sPanel1.sSpeedButton1" inside another
+    auto onPage = [fp = &f](const QString& name) -> QWidget* {
+        QWidget* w = fp->ctx.currentPage;
+        for (const QString& part : name.split(QLatin1Char('.'))) {
+            QWidget* next = nullptr;
+            for (QWidget* c : w->findChildren<QWidget*>(part))
+                if (c->isVisible() && !next)
+                    next = c;
+            if (!next)
+                return nullptr;
+            w = next;
+        }
+        return w;
+    };
+    auto click = [onPage](const char* name) {
+        return [onPage, name] {
+            QWidget* w = onPage(QString::fromLatin1(name));
+            QVERIFY2(w, name);
+            QMetaObject::invokeMethod(w, "click");
+        };
+    };
+    // a key on the first row of the page's grid
+    auto onFirstRow = [fp = &f](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [fp, key, modifiers] {
+            auto* grid = fp->ctx.currentPage->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
+            QVERIFY(grid && grid->rowCount() > 0);
+            grid->view()->setFocus();
+            grid->view()->setCurrentIndex(grid->view()->model()->index(0, 0));
+            QTest::keyClick(grid->view(), key, modifiers);
+        };
+    };
+    return {
+        {"家庭成员 增加",
+         {"Image4", "sPanel3.sSpeedButton6"},
+         click("Tf_jtcy.sSpeedButton4"),
+         "admin::Tf_user_dialog"},
+        {"家庭成员 修改",
+         {"Image4", "sPanel3.sSpeedButton6"},
+         click("Tf_jtcy.sSpeedButton5"),
+         "admin::Tf_user_dialog"},
+        {"收入分类 增加",
+         {"Image4", "sPanel3.sSpeedButton2"},
+         click("TF_srfl.sSpeedButton1"),
+         "categories::CategoryAddDialog"},
+        {"支出分类 增加",
+         {"Image4", "sPanel3.sSpeedButton1"},
+         click("TF_srfl.sSpeedButton1"),
+         "categories::CategoryAddDialog"},
+        {"支出分类 修改", {"Image4", "sPanel3.sSpeedButton1"}, click("btnRename"), "categories::Tf_fledit_dialog"},
+        {"支出分类 移动", {"Image4", "sPanel3.sSpeedButton1"}, click("btnMove"), "categories::Tf_flmove_dialog"},
+        {"预算管理 修改", {"Image5", "sPanel2.sSpeedButton4"}, onFirstRow(Qt::Key_Return), "planning::Tf_ysgl_dialog"},
+        {"借入 还款", {"Image7", "sPanel5.sSpeedButton8"}, click("sPanel1.sSpeedButton1"), "loans::Tf_jieru_h"},
+        {"收入 查找",
+         {"Image7", "sPanel5.sSpeedButton1"},
+         [fp = &f] {
+             auto* grid = fp->ctx.currentPage->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
+             grid->view()->setFocus();
+             QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
+         },
+         "ui::FindDialog"},
+        {"退出时备份",
+         {"Image8"},
+         [fp = &f] {
+             fp->t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), false);
+             admin::CloseTimeBackup(fp->ctx, fp->window.get());
+             fp->t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), true);
+         },
+         "admin::TF_backup"},
+    };
+}
+
 } // namespace
 
 class TestKeyboard : public QObject {
@@ -213,7 +333,8 @@ private slots:
                 QVERIFY2(w, qPrintable(name));
                 QMetaObject::invokeMethod(w, "click");
             }
-            const QStringList problems = a11y::unnamedControls(f.window.get());
+            const QStringList problems =
+                a11y::unnamedControls(f.window.get()) + a11y::tabStopsOutsideTree(f.window.get());
             QVERIFY2(problems.isEmpty(), qPrintable(walk.join(QLatin1Char('/')) + QStringLiteral(": ") +
                                                     problems.join(QStringLiteral("; "))));
         }
@@ -246,86 +367,7 @@ private slots:
     void otherDialogsAreNamed() {
         Fixture f;
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        f.t.db().execScript(QStringLiteral(
-            "INSERT INTO s_jie_r (j_date, z_id, j_chuMoney, j_ruMoney, j_yuMoney, j_shoudate, j_jiege, j_jiekuanren, "
-            "j_other) VALUES ('2026-12-10', 1, 10000000, 0, 10000000, '2027-06-10', '张三', 1, '')"));
-        // an expense of this month, for a row of the budget page
-        f.t.addEntry(false, f.t.db().scalarInt(QStringLiteral("SELECT min(id) FROM s_fl_z WHERE f_id <> 0")),
-                     store::Money::fromYuan(12), QDate(2026, 12, 16));
-        // a shown widget of the current page by name, "sPanel1.sSpeedButton1" inside another
-        auto onPage = [&f](const QString& name) -> QWidget* {
-            QWidget* w = f.ctx.currentPage;
-            for (const QString& part : name.split(QLatin1Char('.'))) {
-                QWidget* next = nullptr;
-                for (QWidget* c : w->findChildren<QWidget*>(part))
-                    if (c->isVisible() && !next)
-                        next = c;
-                if (!next)
-                    return nullptr;
-                w = next;
-            }
-            return w;
-        };
-        auto click = [&](const char* name) {
-            return [&, name] {
-                QWidget* w = onPage(QString::fromLatin1(name));
-                QVERIFY2(w, name);
-                QMetaObject::invokeMethod(w, "click");
-            };
-        };
-        // a key on the first row of the page's grid
-        auto onFirstRow = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-            return [&, key, modifiers] {
-                auto* grid = f.ctx.currentPage->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
-                QVERIFY(grid && grid->rowCount() > 0);
-                grid->view()->setFocus();
-                grid->view()->setCurrentIndex(grid->view()->model()->index(0, 0));
-                QTest::keyClick(grid->view(), key, modifiers);
-            };
-        };
-        const struct {
-            const char* where;
-            QStringList path;
-            std::function<void()> open;
-            const char* dialog;
-        } walks[] = {
-            {"家庭成员 增加",
-             {"Image4", "sPanel3.sSpeedButton6"},
-             click("Tf_jtcy.sSpeedButton4"),
-             "admin::Tf_user_dialog"},
-            {"家庭成员 修改",
-             {"Image4", "sPanel3.sSpeedButton6"},
-             click("Tf_jtcy.sSpeedButton5"),
-             "admin::Tf_user_dialog"},
-            {"收入分类 增加",
-             {"Image4", "sPanel3.sSpeedButton2"},
-             click("TF_srfl.sSpeedButton1"),
-             "categories::CategoryAddDialog"},
-            {"支出分类 增加",
-             {"Image4", "sPanel3.sSpeedButton1"},
-             click("TF_srfl.sSpeedButton1"),
-             "categories::CategoryAddDialog"},
-            {"支出分类 修改", {"Image4", "sPanel3.sSpeedButton1"}, click("btnRename"), "categories::Tf_fledit_dialog"},
-            {"支出分类 移动", {"Image4", "sPanel3.sSpeedButton1"}, click("btnMove"), "categories::Tf_flmove_dialog"},
-            {"预算管理 修改", {"Image5", "sPanel2.sSpeedButton4"}, onFirstRow(Qt::Key_Return), "planning::Tf_ysgl_dialog"},
-            {"借入 还款", {"Image7", "sPanel5.sSpeedButton8"}, click("sPanel1.sSpeedButton1"), "loans::Tf_jieru_h"},
-            {"收入 查找",
-             {"Image7", "sPanel5.sSpeedButton1"},
-             [&] {
-                 auto* grid = f.ctx.currentPage->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
-                 grid->view()->setFocus();
-                 QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
-             },
-             "ui::FindDialog"},
-            {"退出时备份",
-             {"Image8"},
-             [&] {
-                 f.t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), false);
-                 admin::CloseTimeBackup(f.ctx, f.window.get());
-                 f.t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), true);
-             },
-             "admin::TF_backup"},
-        };
+        const QList<OtherDialog> walks = otherDialogs(f);
         for (const auto& walk : walks) {
             for (const QString& name : walk.path) {
                 QWidget* w = f.find(name);
@@ -541,38 +583,59 @@ private slots:
             for (const QString& name : walk)
                 QMetaObject::invokeMethod(f.find(name), "click");
             const QString where = walk.join(QLatin1Char('/'));
-            // the fields in Tab order, from the first
-            QStringList fields;
             bool firstIsField = false;
-            QVERIFY2(inNextDialog([] { key(Qt::Key_N, Qt::ControlModifier); },
-                                  [&](QWidget* d) {
-                                      firstIsField = focused() && !qobject_cast<QAbstractButton*>(focused());
-                                      for (int i = 0; i < 20 && !fields.contains(focusName()); ++i) {
-                                          if (!qobject_cast<QAbstractButton*>(focused()))
-                                              fields << focusName();
-                                          key(Qt::Key_Tab);
-                                      }
-                                      d->close();
-                                  }),
-                     qPrintable(where));
-            QVERIFY2(fields.size() >= 2, qPrintable(where + fields.join(QLatin1Char(' '))));
-            for (int i = 0; i < fields.size(); ++i) {
-                bool closed = false;
-                QVERIFY2(inNextDialog([] { key(Qt::Key_N, Qt::ControlModifier); },
-                                      [&](QWidget* d) {
-                                          QVERIFY2(tabTo(fields[i].section(QLatin1Char('.'), 1)),
-                                                   qPrintable(fields[i]));
-                                          for (int press = 0; press < 2 && d->isVisible(); ++press)
-                                              key(Qt::Key_Escape);
-                                          closed = !d->isVisible();
-                                          d->close();
-                                      }),
-                         qPrintable(where));
-                QVERIFY2(closed, qPrintable(where + QStringLiteral(": Esc on ") + fields[i]));
-            }
+            const QStringList fields = escapeFromEachField([] { key(Qt::Key_N, Qt::ControlModifier); }, &firstIsField);
+            QVERIFY2(fields.size() >= 2 && !fields.first().startsWith(QLatin1Char('!')),
+                     qPrintable(where + QLatin1Char(' ') + fields.join(QLatin1Char(' '))));
+            QVERIFY2(fields.filter(QStringLiteral("!")).isEmpty(), qPrintable(where + fields.join(QLatin1Char(' '))));
             QVERIFY2(firstIsField, qPrintable(where + QStringLiteral(" opens on ") + fields.value(0)));
         }
         QVERIFY2(f.rec.shown.isEmpty(), qPrintable(f.rec.shown.join(QLatin1Char('|'))));
+    }
+
+    // The help menu opens under its button by Enter, with its first item active (Qt announces a
+    // menu and its active item as it opens); a screen reader reads it as a named pop-up menu with
+    // its three items; Esc closes it and the focus is back on the button.
+    void helpMenuByKeys() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QWidget* help = f.find(QStringLiteral("Label3"));
+        QVERIFY(tabTo(QStringLiteral("Label3")));
+        key(Qt::Key_Return);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QRect button(help->mapToGlobal(QPoint(0, 0)), help->size());
+        QVERIFY2(qAbs(menu->geometry().top() - button.bottom()) <= 2 &&
+                     menu->geometry().left() <= button.right() && menu->geometry().right() >= button.left(),
+                 "the menu opens under its button");
+        QVERIFY(menu->activeAction());
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(menu);
+        QCOMPARE(i->role(), QAccessible::PopupMenu);
+        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("帮助"));
+        QStringList items;
+        for (int c = 0; c < i->childCount(); ++c)
+            if (i->child(c)->role() == QAccessible::MenuItem)
+                items << i->child(c)->text(QAccessible::Name);
+        QCOMPARE(items, (QStringList{QStringLiteral("在线升级"), QStringLiteral("在线帮助"), QStringLiteral("官方网站")}));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+        QCOMPARE(QApplication::focusWidget(), help);
+    }
+
+    // The dialogs of the other pages (member, category, budget, repayment, search, backup prompt):
+    // Esc closes each from every field, and each opens on a field.
+    void escapeClosesOtherDialogsFromEveryField() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        for (const OtherDialog& walk : otherDialogs(f)) {
+            for (const QString& name : walk.path)
+                QMetaObject::invokeMethod(f.find(name), "click");
+            bool firstIsField = false;
+            const QStringList fields = escapeFromEachField(walk.open, &firstIsField);
+            const QString where = QString::fromUtf8(walk.where) + QLatin1Char(' ') + fields.join(QLatin1Char(' '));
+            QVERIFY2(!fields.isEmpty() && fields.filter(QStringLiteral("!")).isEmpty(), qPrintable(where));
+            QVERIFY2(firstIsField, qPrintable(where));
+        }
     }
 
     // The figures of the home page are read with their values.

@@ -57,4 +57,30 @@ inline QStringList unnamedControls(QWidget* root) {
     return problems;
 }
 
+// Every Tab stop under `root` that a screen reader walking down from `root` never meets: a
+// control whose accessible parent does not count it among its children, at any step up to `root`
+// (a widget placed in a list's cell, a pop-up nobody owns). Empty when every one is in the tree.
+inline QStringList tabStopsOutsideTree(QWidget* root) {
+    QStringList problems;
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(root);
+    QList<QWidget*> all = root->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (!isControl(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled())
+            continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        int steps = 0;
+        while (i && i != top && steps++ < 50) {
+            QAccessibleInterface* up = i->parent();
+            if (!up || up->indexOfChild(i) < 0)
+                break;
+            i = up;
+        }
+        if (i != top)
+            problems << QStringLiteral("%1 (%2): outside the tree below %3")
+                            .arg(w->objectName(), QLatin1String(w->metaObject()->className()),
+                                 i && i->object() ? i->object()->objectName() : QStringLiteral("?"));
+    }
+    return problems;
+}
+
 } // namespace a11y
