@@ -235,6 +235,11 @@ void dueCheck(QList<Timing>& out, store::Database& d, int runs) {
         recurring::dueOccurrences(d, today);
         shell::currentReminders(d, today, 7);
     });
+    // its two halves, to see which one grows
+    out << measure(QStringLiteral("login: due check, occurrences of the 500 templates"), runs,
+                   [&] { recurring::dueOccurrences(d, today); });
+    out << measure(QStringLiteral("login: due check, reminders (loans, budgets, plans)"), runs,
+                   [&] { shell::currentReminders(d, today, 7); });
 }
 
 // The tools module's "收支报表" as it reads the book: every table of this month's and this year's.

@@ -1,5 +1,6 @@
 #include "planstore.h"
 
+#include "store/day.h"
 #include "store/sqltext.h"
 
 namespace planning {
@@ -14,12 +15,11 @@ void bindPlan(store::Statement& s, const Plan& plan) {
 }
 } // namespace
 
-store::Statement planList(store::Database& db, EntryKind kind, const QDate& from, const QDate& to,
-                          const QString& keyword) {
+namespace {
+// The plans that meet `chosen` (a condition on the plan table) with what their periods' entries
+// add up to.
+store::Statement plansWhere(store::Database& db, EntryKind kind, const QString& chosen) {
     const store::EntryKindInfo& k = store::infoOf(kind);
-    const store::DayRangeSearch search{from, to, keyword};
-    const QString chosen =
-        store::dayRangeCondition(QStringLiteral("j_sdate"), QStringLiteral("j_name || j_other"), search);
     // The chosen plans' first days and the days after their last days cut the calendar into
     // stretches; every plan covers whole stretches, those that begin within it. Each stretch's
     // entries are summed once, through the table's (s_date, s_jine) index, and each plan adds up
@@ -43,8 +43,23 @@ store::Statement planList(store::Database& db, EntryKind kind, const QDate& from
             "WHERE %4 GROUP BY p.j_sdate, p.id ORDER BY p.j_sdate DESC, p.id DESC")
             .arg(QStringLiteral("COALESCE(SUM(s.amount), 0)"), QLatin1String(k.plans), QLatin1String(k.entries), chosen,
                  next);
-    store::Statement st = db.prepare(sql);
+    return db.prepare(sql);
+}
+} // namespace
+
+store::Statement planList(store::Database& db, EntryKind kind, const QDate& from, const QDate& to,
+                          const QString& keyword) {
+    const store::DayRangeSearch search{from, to, keyword};
+    store::Statement st = plansWhere(
+        db, kind, store::dayRangeCondition(QStringLiteral("j_sdate"), QStringLiteral("j_name || j_other"), search));
     store::bindDayRange(st, search);
+    return st;
+}
+
+store::Statement plansEndingBetween(store::Database& db, EntryKind kind, const QDate& first, const QDate& last) {
+    store::Statement st = plansWhere(db, kind, QStringLiteral("j_edate BETWEEN :endFirst AND :endLast"));
+    st.bind(":endFirst", store::dayText(first));
+    st.bind(":endLast", store::dayText(last));
     return st;
 }
 

@@ -30,6 +30,10 @@ struct Plan {
 store::Statement planList(store::Database& db, EntryKind kind, const QDate& from, const QDate& to,
                           const QString& keyword);
 
+// The same columns for the plans whose last day lies in [first, last] (the reminders' plans
+// about to end): only their periods' entries are read.
+store::Statement plansEndingBetween(store::Database& db, EntryKind kind, const QDate& first, const QDate& last);
+
 qint64 insertPlan(store::Database& db, EntryKind kind, const Plan& plan);
 void updatePlan(store::Database& db, EntryKind kind, const Plan& plan);
 void deletePlan(store::Database& db, EntryKind kind, qint64 id);

@@ -83,8 +83,8 @@ void budgetReminders(store::Database& db, const QDate& today, QList<Reminder>& o
 
 void planReminders(store::Database& db, const QDate& today, int days, QList<Reminder>& out) {
     for (const auto kind : store::entryKinds) {
-        // every plan that has started: a plan's period ends after it starts
-        auto s = planning::planList(db, kind, QDate(1900, 1, 1), today.addDays(days), QString());
+        // only the plans about to end: their periods' entries are all that is read
+        auto s = planning::plansEndingBetween(db, kind, today, today.addDays(days));
         while (s.next()) {
             const QDate end = s.day("j_edate");
             const Money short_ = s.money("x_yujine");
