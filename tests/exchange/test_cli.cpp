@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
 #include <QTest>
 
 namespace {
@@ -164,6 +167,30 @@ private slots:
         r = run(MXQ_EXPORT,
                 {QStringLiteral("--db"), t.path(), QStringLiteral("--from"), QStringLiteral("1.3.2024"), out});
         QCOMPARE(r.status, 2);
+    }
+
+    // Stopped while it writes the workbook, mxq-export leaves the old file as it was and nothing else.
+    void stoppedExportLeavesNoFile() {
+        TestDb t(TestDb::Content::Starting);
+        t.db().execScript(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+            "INSERT INTO s_zhichu (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
+            "SELECT 20, 10000, 1, '批量', 1, '2024-01-01' FROM n"));
+        QTemporaryDir out;
+        const QString book = writeFile(out.filePath(QStringLiteral("book.xlsx")), "old");
+        QProcess p;
+        p.start(QString::fromUtf8(MXQ_EXPORT), {QStringLiteral("--db"), t.path(), book});
+        QVERIFY(p.waitForStarted());
+        // Stopped once its new file exists and the rows are being written.
+        const auto entries = [&] { return QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); };
+        QTRY_VERIFY_WITH_TIMEOUT(entries().size() > 1 || p.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(p.state() == QProcess::Running, "the export ended before it could be stopped");
+        QTest::qWait(300);
+        p.terminate();
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 128 + SIGTERM);
+        QCOMPARE(entries(), QStringList({"book.xlsx"}));
+        QCOMPARE(QFileInfo(book).size(), 3);
     }
 
     void helpExplainsEveryOptionInBothLanguages_data() {
