@@ -17,10 +17,13 @@ CREATE TRIGGER IF NOT EXISTS x_import_rule_gone_s AFTER DELETE ON s_fl_s BEGIN
     DELETE FROM x_import_rule WHERE r_kind = 0 AND f_id = OLD.id; END;
 CREATE TRIGGER IF NOT EXISTS x_import_rule_gone_z AFTER DELETE ON s_fl_z BEGIN
     DELETE FROM x_import_rule WHERE r_kind = 1 AND f_id = OLD.id; END;
+CREATE TRIGGER IF NOT EXISTS x_import_rule_gone_a AFTER DELETE ON s_zhanghu BEGIN
+    DELETE FROM x_import_rule WHERE r_kind = 2 AND f_id = OLD.id; END;
+CREATE INDEX IF NOT EXISTS x_import_seen_entry ON x_import_seen (x_table, x_entry);
 )");
     if (exchangeTablesExist(db)) {
         if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='trigger' AND name GLOB "
-                                        "'x_import_rule_gone_*'")) != 2)
+                                        "'x_import_rule_gone_*'")) != 3)
             db.execScript(ruleTriggers);
         return;
     }
