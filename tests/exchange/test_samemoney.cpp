@@ -137,6 +137,24 @@ private slots:
         QCOMPARE(entries.size(), linked); // never one entry for two lines
     }
 
+    // A line of no known kind that the user makes a move is remembered by its counterparty; a line
+    // whose direction cannot be told stays skipped.
+    void userMadeMovesFollowTheirCounterparty() {
+        Family f;
+        const QByteArray bill = cardStatement({QStringLiteral("2024-03-02,转账,本人工行卡,,2000.00,0")});
+        ImportPlan p = f.plan(bill, f.card, {{QStringLiteral("本人工行卡"), f.credit}});
+        QCOMPARE(lineActionText(p, p.lines.first()), QStringLiteral("转账到 信用卡"));
+        QCOMPARE(std::pair(p.lines.first().transferFrom, p.lines.first().transferTo), std::pair(f.card, f.credit));
+        runImport(f.t.db(), p);
+        p = f.plan(cardStatement({QStringLiteral("2024-04-02,转账,本人工行卡,1500.00,,0")}), f.card);
+        QCOMPARE(std::pair(p.lines.first().transferFrom, p.lines.first().transferTo), std::pair(f.credit, f.card));
+
+        // 余额宝 without 转入 or 转出 (its earnings) has no direction: skipped as before
+        f.import(encodeGb18030(fixtures::monthAlipay()), f.card, {{QStringLiteral("余额宝"), f.yuebao}});
+        p = f.plan(encodeGb18030(fixtures::alipayNew()), f.card);
+        QCOMPARE(summarize(p).skipped.value(SkipReason::Neutral), 1);
+    }
+
     // The preview says what happens to each line, filters by it and counts it; a possible duplicate
     // is imported when the user says so, and a move becomes a transfer with the account picked.
     void previewShowsBothKindsOfLines() {
