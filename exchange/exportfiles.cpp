@@ -140,6 +140,7 @@ QString ExportFiles::addNamedFile(const QString& target) {
     QFile created(e->dir->filePath(QFileInfo(target).fileName()));
     if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw cannotWrite(target, created.errorString());
+    created.setPermissions(QFile::ReadOwner | QFile::WriteOwner); // as the other exports: the owner's only
     created.close();
     e->temp = created.fileName();
     e->tracked << track(e->temp);

@@ -145,7 +145,7 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     connect(apply, &QPushButton::clicked, this, [this] { applyChosenCategory(); });
     connect(anyway, &QPushButton::clicked, this, [this] {
         if (importSelectionAnyway() == 0)
-            ui::msg::info(this, QStringLiteral("请先在列表中选择标为“已导入过”的行。"));
+            ui::msg::info(this, QStringLiteral("请先在列表中选择标为“已导入过”或“可能重复”的行。"));
     });
     connect(rules, &QPushButton::clicked, this, [this] { openRules(); });
     connect(filterCombo_, &QComboBox::currentIndexChanged, this,
