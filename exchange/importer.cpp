@@ -422,8 +422,9 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
                            .arg(QLatin1String(store::infoOf(k).entries))));
     // a key left by a deleted entry, or by a line imported anyway, makes way for the new entry's
     auto forget = db.prepare(QStringLiteral("DELETE FROM x_import_seen WHERE x_source = :s AND x_ref = :r"));
-    auto remember = db.prepare(QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when) "
-                                              "VALUES (:s, :r, :t, :e, :w)"));
+    auto remember = db.prepare(
+        QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when, x_account, x_amount, "
+                       "x_day) VALUES (:s, :r, :t, :e, :w, :a, :m, :d)"));
     auto transfer = db.prepare(QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney, other, zdate) "
                                               "VALUES (:zh1, :zh2, :money, :other, :day)"));
     for (int i = 0; i < total; ++i) {
@@ -433,7 +434,8 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
         if (l.skip != SkipReason::None)
             continue;
         const QString lineKey = importKey(plan.accountId, l.bill.ref);
-        const auto rememberLine = [&](const char* table) {
+        // with the account (a transfer's source account), amount and day that other sources find it by
+        const auto rememberLine = [&](const char* table, qint64 account) {
             forget.reset();
             forget.bind(":s", key).bind(":r", lineKey).exec();
             remember.reset();
@@ -442,6 +444,9 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
                 .bind(":t", QLatin1String(table))
                 .bind(":e", db.lastInsertId())
                 .bind(":w", today)
+                .bind(":a", account)
+                .bind(":m", l.bill.amount)
+                .bind(":d", l.bill.day)
                 .exec();
         };
         if (l.isTransfer()) {
@@ -453,7 +458,7 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
                 .bind(":other", entryNote(l.bill))
                 .bind(":day", l.bill.day)
                 .exec();
-            rememberLine("s_zhanghuzz");
+            rememberLine("s_zhanghuzz", l.transferFrom);
             continue;
         }
         const int k = int(l.bill.kind);
@@ -472,7 +477,7 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
             .bind(":account", plan.accountId)
             .bind(":day", l.bill.day)
             .exec();
-        rememberLine(store::infoOf(l.bill.kind).entries);
+        rememberLine(store::infoOf(l.bill.kind).entries, plan.accountId);
         if (l.chosenByUser && category > 0)
             learnRule(db, l.bill.kind, l.bill.counterparty, l.bill.note, category);
     }

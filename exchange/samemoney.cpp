@@ -67,23 +67,29 @@ SameMoneyFinder::SameMoneyFinder(store::Database& db, Source source) : source_(s
     const bool transfersToMeet = anyOther.next() && anyOther.integer(0) > 0;
     if (!entriesToMeet && !transfersToMeet)
         return;
-    // Entries are found by their own (account, amount) index; the key by the entry it made.
-    db.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS x_import_seen_entry ON x_import_seen (x_table, x_entry)"));
+    if (!seenHasMoney(db)) { // the keys of an older version get their account, amount and day once
+        store::Transaction tx(db);
+        ensureExchangeTables(db);
+        tx.commit();
+    }
+    // By the keys' (account, amount, day) index, then the entry they made, which must still say so.
     if (entriesToMeet)
         for (store::EntryKind k : {store::EntryKind::Income, store::EntryKind::Expense}) {
             const QString table = QLatin1String(store::infoOf(k).entries);
             entries_[int(k)].emplace(db.prepare(
-                QStringLiteral("SELECT e.id, e.s_date, e.s_jine, e.s_other, k.x_source FROM %1 e CROSS JOIN "
-                               "x_import_seen k ON k.x_table = '%1' AND k.x_entry = e.id WHERE e.s_zhanghuid = :a "
-                               "AND e.s_jine = :m AND e.s_date BETWEEN :d1 AND :d2 AND k.x_source IN (%2) "
+                QStringLiteral("SELECT e.id, e.s_date, e.s_jine, e.s_other, k.x_source FROM x_import_seen k CROSS JOIN "
+                               "%1 e ON e.id = k.x_entry WHERE k.x_table = '%1' AND k.x_account = :a AND "
+                               "k.x_amount = :m AND k.x_day BETWEEN :d1 AND :d2 AND k.x_source IN (%2) AND "
+                               "e.s_zhanghuid = :a AND e.s_jine = :m AND e.s_date BETWEEN :d1 AND :d2 "
                                "ORDER BY e.s_date = :d DESC, e.id")
                     .arg(table, others)));
         }
     if (transfersToMeet)
         transfers_.emplace(db.prepare(QStringLiteral(
-            "SELECT t.id, t.zdate, t.zxmoney, t.other, k.x_source FROM s_zhanghuzz t CROSS JOIN x_import_seen k "
-            "ON k.x_table = 's_zhanghuzz' AND k.x_entry = t.id WHERE t.zh1 = :f AND t.zxmoney = :m AND t.zh2 = :t "
-            "AND t.zdate BETWEEN :d1 AND :d2 AND k.x_source <> :s ORDER BY t.zdate = :d DESC, t.id")));
+            "SELECT t.id, t.zdate, t.zxmoney, t.other, k.x_source FROM x_import_seen k CROSS JOIN s_zhanghuzz t "
+            "ON t.id = k.x_entry WHERE k.x_table = 's_zhanghuzz' AND k.x_account = :f AND k.x_amount = :m AND "
+            "k.x_day BETWEEN :d1 AND :d2 AND k.x_source <> :s AND t.zh1 = :f AND t.zh2 = :t AND t.zxmoney = :m "
+            "AND t.zdate BETWEEN :d1 AND :d2 ORDER BY t.zdate = :d DESC, t.id")));
 }
 
 std::optional<SameMoney> SameMoneyFinder::entryFor(const BillLine& line, qint64 account) {

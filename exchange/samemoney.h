@@ -22,7 +22,7 @@ struct SameMoney {
 // Finds, for the lines of one import, what imports from other sources already wrote about the same
 // money: a payment-app bill and the bank statement of the card it paid from, or the two sides of a
 // move between own accounts. Each found entry is given to one line only. Every look-up is one
-// indexed statement (by account and amount, then the day); none runs when no other source has
+// statement by the imported keys' (account, amount, day) index; none runs when no other source has
 // imported anything.
 class SameMoneyFinder {
 public:

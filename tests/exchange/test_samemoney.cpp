@@ -3,6 +3,7 @@
 #include "testdb.h"
 
 #include "exchange/billreader.h"
+#include "exchange/exchangeschema.h"
 #include "exchange/importer.h"
 #include "exchange/importrules.h"
 #include "exchange/previewdialog.h"
@@ -135,6 +136,21 @@ private slots:
             if (l.sameAs)
                 entries.insert(l.sameAs->id);
         QCOMPARE(entries.size(), linked); // never one entry for two lines
+    }
+
+    // Keys written by an earlier version, without account, amount and day, are found all the same:
+    // they get them from their entries the first time another source is planned.
+    void keysOfAnEarlierVersionAreFound() {
+        Family f;
+        f.import(encodeGb18030(fixtures::monthAlipay()), f.card);
+        f.t.db().execScript(QStringLiteral(
+            "CREATE TABLE old AS SELECT x_source, x_ref, x_table, x_entry, x_when FROM x_import_seen; "
+            "DROP TABLE x_import_seen; CREATE TABLE x_import_seen (x_source TEXT NOT NULL, x_ref TEXT NOT NULL, "
+            "x_table TEXT, x_entry INTEGER, x_when TEXT, PRIMARY KEY (x_source, x_ref)); "
+            "INSERT INTO x_import_seen SELECT * FROM old; DROP TABLE old;"));
+        const ImportPlan p = f.plan(encodeGb18030(fixtures::monthCard()), f.card);
+        QCOMPARE(f.possibleDuplicates(p), 3);
+        QVERIFY(seenHasMoney(f.t.db()));
     }
 
     // A line of no known kind that the user makes a move is remembered by its counterparty; a line
