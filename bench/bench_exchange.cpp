@@ -57,6 +57,24 @@ QByteArray alipayBill(int lines = BillLines, int series = 2020) {
     return exchange::encodeGb18030(text);
 }
 
+// The statement of the card that paid the bill above: every payment and income of the bill again,
+// as the bank writes it ("支付宝-示例超市"), so that each of the bill's lines finds its twin.
+QByteArray cardStatement(int lines = BillLines) {
+    static const char* const parties[] = {"示例便利店", "示例面馆", "示例超市", "示例地铁", "示例加油站", "示例书店"};
+    QString text = QStringLiteral("交易日期,摘要,对方户名,收入,支出\n");
+    const QDate start(2020, 1, 1);
+    for (int i = 0; i < lines; ++i) {
+        if (i % 23 == 0 || i % 31 == 0) // neutral or closed in the bill: not on the card
+            continue;
+        const QString amount = QStringLiteral("%1.%2").arg(1 + i % 300).arg(i % 100, 2, 10, QLatin1Char('0'));
+        const bool income = i % 17 == 0;
+        text += QStringLiteral("%1,快捷支付,支付宝-%2,%3,%4\n")
+                    .arg(start.addDays(i / 60).toString(Qt::ISODate), QString::fromUtf8(parties[i % 6]),
+                         income ? amount : QString(), income ? QString() : amount);
+    }
+    return exchange::encodeGb18030(text);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +91,9 @@ int main(int argc, char** argv) {
         QTemporaryDir dir;
         const QString billPath = dir.filePath(QStringLiteral("alipay.csv"));
         const QString smallBillPath = dir.filePath(QStringLiteral("small.csv"));
-        for (const auto& [path, bytes] : {std::pair{billPath, alipayBill()}, std::pair{smallBillPath, alipayBill(13, 2019)}}) {
+        const QString cardPath = dir.filePath(QStringLiteral("card.csv"));
+        for (const auto& [path, bytes] : {std::pair{billPath, alipayBill()}, std::pair{smallBillPath, alipayBill(13, 2019)},
+                                          std::pair{cardPath, cardStatement()}}) {
             QFile f(path);
             if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0)
                 throw std::runtime_error("cannot write the bill");
@@ -125,6 +145,19 @@ int main(int argc, char** argv) {
             rows << bench::measure(
                 QStringLiteral("import of a 100,000-line Alipay bill into the stress book after a first import"),
                 stressRuns, [&] { importFile(**next++, billPath); }, false);
+        }
+        {
+            // The card's statement first (before the clock starts), then the bill it paid: every
+            // payment of the bill is looked up among the statement's entries and found.
+            const QString copy = dir.filePath(QStringLiteral("stress-card.dll"));
+            if (!QFile::copy(book, copy))
+                throw std::runtime_error("cannot copy the book");
+            auto db = store::Database::open(copy, key);
+            importFile(*db, cardPath);
+            rows << bench::measure(
+                QStringLiteral("preview of a 100,000-line Alipay bill in the stress book after the card's statement "
+                               "of the same payments"),
+                runs, [&] { exchange::planImport(*db, exchange::readBill(billPath)); });
         }
         qint64 exported = 0;
         {

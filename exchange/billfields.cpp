@@ -78,11 +78,6 @@ int findColumn(const QStringList& header, const QStringList& names) {
 
 namespace {
 
-// Text as a key sees it: full-width forms narrowed, runs of spaces as one, Latin case ignored.
-QString keyText(const QString& text) {
-    return text.normalized(QString::NormalizationForm_KC).simplified().toLower();
-}
-
 QString hashOf(const QStringList& parts, int length) {
     // The unit separator cannot be typed into a bill's cell as text, so no counterparty can forge
     // the parts after it.
@@ -102,6 +97,10 @@ QString legacyHash(const QDate& day, store::Money amount, const QString& counter
 }
 
 } // namespace
+
+QString keyText(const QString& text) {
+    return text.normalized(QString::NormalizationForm_KC).simplified().toLower();
+}
 
 QString lineHash(const QDate& day, store::Money amount, const QString& counterparty, int occurrence) {
     return QStringLiteral("k:") + hashOf({store::dayText(day), QString::number(amount.units()),

@@ -20,6 +20,10 @@ QDate parseDay(const QString& text);
 // of the first one containing one of them; -1 when none does.
 int findColumn(const QStringList& header, const QStringList& names);
 
+// Text as keys and matches see it: full-width forms narrowed, runs of spaces as one, Latin case
+// ignored.
+QString keyText(const QString& text);
+
 // Stands in for an order number where the source has none: a hash of the day, the signed amount
 // and the counterparty (width and spaces normalised), with `occurrence` telling apart equal lines
 // of one bill (the second coffee of a day), so that the same bill read again gives the same keys.

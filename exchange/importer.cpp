@@ -3,6 +3,7 @@
 #include "billfields.h"
 #include "exchangeschema.h"
 #include "importrules.h"
+#include "moves.h"
 
 #include "store/amountlimit.h"
 #include "store/database.h"
@@ -119,12 +120,16 @@ void checkBeforeWriting(store::Database& db, const ImportPlan& plan) {
         while (s.next())
             existing[int(k)].insert(s.integer(0));
     }
+    QSet<qint64> accounts;
+    for (auto s = db.prepare(QStringLiteral("SELECT id FROM s_zhanghu")); s.next();)
+        accounts.insert(s.integer(0));
     __int128 added = 0;
     for (const PlanLine& l : plan.lines) {
         if (l.skip != SkipReason::None)
             continue;
-        if (l.categoryId != UnsortedCategory && !existing[int(l.bill.kind)].contains(l.categoryId))
-            throw std::logic_error("import plan names a sub-category that does not exist");
+        if (l.isTransfer() ? !accounts.contains(l.transferFrom) || !accounts.contains(l.transferTo)
+                           : l.categoryId != UnsortedCategory && !existing[int(l.bill.kind)].contains(l.categoryId))
+            throw std::logic_error("import plan names a sub-category or account that does not exist");
         if (!l.bill.amount.inRange() || l.bill.amount < store::Money())
             throw std::logic_error("import plan holds an amount out of range");
         added += l.bill.amount.units();
@@ -149,6 +154,8 @@ QString skipReasonTitle(SkipReason r) {
         return QStringLiteral("金额为 0");
     case SkipReason::Duplicate:
         return QStringLiteral("已导入过");
+    case SkipReason::PossibleDuplicate:
+        return QStringLiteral("可能重复");
     case SkipReason::Unreadable:
         break;
     }
@@ -175,7 +182,7 @@ std::optional<qint64> ImportPlan::categoryByName(store::EntryKind k, const QStri
 
 bool ImportPlan::importAnyway(int line) {
     PlanLine& l = lines[line];
-    if (l.skip != SkipReason::Duplicate)
+    if (l.skip != SkipReason::Duplicate && l.skip != SkipReason::PossibleDuplicate)
         return false;
     l.skip = SkipReason::None;
     l.anyway = true;
@@ -215,14 +222,25 @@ std::optional<qint64> accountForMethod(store::Database& db, const Bill& bill) {
     return std::nullopt;
 }
 
+QString moveChoiceKey(const PlanLine& l) {
+    if (!l.moveKind.isEmpty())
+        return l.moveKind;
+    if (l.bill.state == LineState::Ok && l.skip != SkipReason::Unreadable)
+        return l.bill.counterparty.trimmed();
+    return {};
+}
+
 ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName, const Progress& progress,
-                      qint64 accountId) {
+                      qint64 accountId, const QHash<QString, qint64>& moveChoices) {
     ImportPlan plan;
     plan.source = bill.source;
+    plan.moveChoices = moveChoices;
     plan.incomeCategories = loadSubCategories(db, store::EntryKind::Income);
     plan.expenseCategories = loadSubCategories(db, store::EntryKind::Expense);
 
     const QList<store::NamedId> accounts = store::accountNames(db);
+    for (const store::NamedId& a : accounts)
+        plan.accountNames.insert(a.id, a.name);
     if (accountId != 0)
         plan.accountId = accountId;
     else if (const auto matched = accountForMethod(db, bill))
@@ -246,7 +264,9 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
             "SELECT 1 FROM x_import_seen k WHERE k.x_source = :s AND k.x_ref IN (:key, :legacy) AND CASE k.x_table "
             "WHEN 's_shouru' THEN EXISTS (SELECT 1 FROM s_shouru e WHERE e.id = k.x_entry AND e.s_zhanghuid = :a) "
             "WHEN 's_zhichu' THEN EXISTS (SELECT 1 FROM s_zhichu e WHERE e.id = k.x_entry AND e.s_zhanghuid = :a) "
-            "ELSE 0 END LIMIT 1")));
+            "WHEN 's_zhanghuzz' THEN EXISTS (SELECT 1 FROM s_zhanghuzz t WHERE t.id = k.x_entry AND "
+            "(t.zh1 = :a OR t.zh2 = :a)) ELSE 0 END LIMIT 1")));
+    SameMoneyFinder sameMoney(db, bill.source);
     const QString key = sourceKey(bill.source);
     QSet<QString> inThisFile;
     // A bill names few categories of its own; each is looked up once.
@@ -260,6 +280,31 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
         PlanLine p;
         p.bill = b;
         p.skip = reasonOf(b.state);
+        // A move between own accounts that has an account becomes a transfer, a neutral line too.
+        if (p.skip == SkipReason::None || p.skip == SkipReason::Neutral) {
+            const auto move = moveOf(b);
+            if (move)
+                p.moveKind = move->kind;
+            const QString choiceKey = moveChoiceKey(p);
+            const auto chosen = plan.moveChoices.constFind(choiceKey);
+            const qint64 place = chosen != plan.moveChoices.cend()
+                                     ? *chosen
+                                     : matchMoveRule(rules, p.moveKind, p.skip == SkipReason::None ? b.counterparty
+                                                                                                    : QString())
+                                           .value_or(0);
+            if (place != 0) {
+                p.moveKind = choiceKey;
+                p.moveAccount = place;
+                const qint64 named = accountNamedIn(b.method + QLatin1Char(' ') + b.counterparty, plan.accountNames,
+                                                    place);
+                if (const auto ends =
+                        moveAccounts(b, move.value_or(Move{choiceKey, 0}), place, plan.accountId, named)) {
+                    p.transferFrom = ends->first;
+                    p.transferTo = ends->second;
+                    p.skip = SkipReason::None;
+                }
+            }
+        }
         if (p.skip == SkipReason::None) {
             bool known = inThisFile.contains(b.ref);
             if (!known && seen) {
@@ -271,12 +316,18 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
                 known = seen->next();
             }
             inThisFile.insert(b.ref);
-            if (known)
+            if (known) {
                 p.skip = SkipReason::Duplicate;
-            // a line imported before gets its sub-category too, for when the user imports it anyway
-            if (const auto byRule = matchRule(rules, b.kind, b.counterparty, b.note)) {
-                p.categoryId = *byRule;
             } else {
+                p.sameAs = p.isTransfer() ? sameMoney.transferFor(b, p.transferFrom, p.transferTo)
+                                          : sameMoney.entryFor(b, plan.accountId);
+                if (p.sameAs)
+                    p.skip = SkipReason::PossibleDuplicate;
+            }
+            // a line imported before gets its sub-category too, for when the user imports it anyway
+            if (const auto byRule = p.isTransfer() ? std::nullopt : matchRule(rules, b.kind, b.counterparty, b.note)) {
+                p.categoryId = *byRule;
+            } else if (!p.isTransfer()) {
                 auto hint = byHint[int(b.kind)].constFind(b.categoryHint);
                 if (hint == byHint[int(b.kind)].constEnd())
                     hint = byHint[int(b.kind)].insert(b.categoryHint, plan.categoryByName(b.kind, b.categoryHint));
@@ -290,6 +341,22 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
                           [](const PlanLine& l) { return l.skip == SkipReason::Unreadable; });
     reportProgress(progress, total, total);
     return plan;
+}
+
+QString lineActionText(const ImportPlan& plan, const PlanLine& l) {
+    if (l.skip == SkipReason::None) {
+        QString text = l.isTransfer() ? QStringLiteral("转账到 ") + plan.accountName(l.transferTo)
+                                      : QStringLiteral("导入");
+        if (l.anyway)
+            text += l.sameAs ? QStringLiteral("（可能重复）") : QStringLiteral("（已导入过）");
+        return text;
+    }
+    if (l.skip == SkipReason::PossibleDuplicate && l.sameAs)
+        return QStringLiteral("可能重复：") + sameMoneyText(*l.sameAs);
+    QString text = QStringLiteral("跳过：") + skipReasonTitle(l.skip);
+    if (!l.bill.problem.isEmpty() && l.bill.problem != skipReasonTitle(l.skip))
+        text += QStringLiteral("（%1）").arg(l.bill.problem);
+    return text;
 }
 
 int unreadableLines(const ImportPlan& plan) {
@@ -309,16 +376,20 @@ int ImportSummary::skippedTotal() const {
 ImportSummary summarize(const ImportPlan& plan) {
     ImportSummary s;
     for (const PlanLine& l : plan.lines) {
-        if (l.skip == SkipReason::None)
+        if (l.skip == SkipReason::None) {
             ++s.imported;
-        else
+            s.transfers += l.isTransfer() ? 1 : 0;
+        } else
             ++s.skipped[l.skip];
     }
     return s;
 }
 
 QString summaryText(const ImportSummary& s) {
-    QString text = QStringLiteral("导入 %1 行，跳过 %2 行").arg(s.imported).arg(s.skippedTotal());
+    QString text = QStringLiteral("导入 %1 行").arg(s.imported);
+    if (s.transfers > 0)
+        text += QStringLiteral("（其中转账 %1 行）").arg(s.transfers);
+    text += QStringLiteral("，跳过 %1 行").arg(s.skippedTotal());
     QStringList parts;
     for (auto it = s.skipped.cbegin(); it != s.skipped.cend(); ++it)
         parts << QStringLiteral("%1 %2 行").arg(skipReasonTitle(it.key())).arg(it.value());
@@ -351,14 +422,45 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
                            .arg(QLatin1String(store::infoOf(k).entries))));
     // a key left by a deleted entry, or by a line imported anyway, makes way for the new entry's
     auto forget = db.prepare(QStringLiteral("DELETE FROM x_import_seen WHERE x_source = :s AND x_ref = :r"));
-    auto remember = db.prepare(QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when) "
-                                              "VALUES (:s, :r, :t, :e, :w)"));
+    auto remember = db.prepare(
+        QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when, x_account, x_amount, "
+                       "x_day) VALUES (:s, :r, :t, :e, :w, :a, :m, :d)"));
+    auto transfer = db.prepare(QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney, other, zdate) "
+                                              "VALUES (:zh1, :zh2, :money, :other, :day)"));
     for (int i = 0; i < total; ++i) {
         if (i % 500 == 0)
             reportProgress(progress, i, total);
         const PlanLine& l = plan.lines[i];
         if (l.skip != SkipReason::None)
             continue;
+        const QString lineKey = importKey(plan.accountId, l.bill.ref);
+        // with the account (a transfer's source account), amount and day that other sources find it by
+        const auto rememberLine = [&](const char* table, qint64 account) {
+            forget.reset();
+            forget.bind(":s", key).bind(":r", lineKey).exec();
+            remember.reset();
+            remember.bind(":s", key)
+                .bind(":r", lineKey)
+                .bind(":t", QLatin1String(table))
+                .bind(":e", db.lastInsertId())
+                .bind(":w", today)
+                .bind(":a", account)
+                .bind(":m", l.bill.amount)
+                .bind(":d", l.bill.day)
+                .exec();
+        };
+        if (l.isTransfer()) {
+            // as a transfer entered by hand: the two accounts, the amount, the note and the day
+            transfer.reset();
+            transfer.bind(":zh1", l.transferFrom)
+                .bind(":zh2", l.transferTo)
+                .bind(":money", l.bill.amount)
+                .bind(":other", entryNote(l.bill))
+                .bind(":day", l.bill.day)
+                .exec();
+            rememberLine("s_zhanghuzz", l.transferFrom);
+            continue;
+        }
         const int k = int(l.bill.kind);
         qint64 category = l.categoryId;
         if (category == UnsortedCategory) {
@@ -375,19 +477,12 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
             .bind(":account", plan.accountId)
             .bind(":day", l.bill.day)
             .exec();
-        const QString lineKey = importKey(plan.accountId, l.bill.ref);
-        forget.reset();
-        forget.bind(":s", key).bind(":r", lineKey).exec();
-        remember.reset();
-        remember.bind(":s", key)
-            .bind(":r", lineKey)
-            .bind(":t", QLatin1String(store::infoOf(l.bill.kind).entries))
-            .bind(":e", db.lastInsertId())
-            .bind(":w", today)
-            .exec();
+        rememberLine(store::infoOf(l.bill.kind).entries, plan.accountId);
         if (l.chosenByUser && category > 0)
             learnRule(db, l.bill.kind, l.bill.counterparty, l.bill.note, category);
     }
+    for (auto it = plan.moveChoices.cbegin(); it != plan.moveChoices.cend(); ++it)
+        learnMoveRule(db, it.key(), isMoveKind(it.key()), it.value());
     store::RecalcAccountBalances(db);
     reportProgress(progress, total, total);
     tx.commit();

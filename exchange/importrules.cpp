@@ -4,12 +4,16 @@
 
 #include "store/database.h"
 
+#include <algorithm>
+
 namespace exchange {
 
 namespace {
 int kindCode(store::EntryKind k) {
     return k == store::EntryKind::Income ? 0 : 1;
 }
+constexpr int MoveCode = 2; // r_kind of a move rule; its f_id is an account
+
 } // namespace
 
 QList<ImportRule> loadRules(store::Database& db) {
@@ -18,6 +22,7 @@ QList<ImportRule> loadRules(store::Database& db) {
         return rules;
     auto s = db.prepare(QStringLiteral("SELECT r.id, r.r_kind, r.r_field, r.r_text, r.f_id, "
                                        "CASE r.r_kind WHEN 0 THEN (SELECT f_name FROM s_fl_s WHERE id = r.f_id) "
+                                       "WHEN 2 THEN (SELECT z_name FROM s_zhanghu WHERE id = r.f_id) "
                                        "ELSE (SELECT f_name FROM s_fl_z WHERE id = r.f_id) END "
                                        "FROM x_import_rule r ORDER BY r.r_field, r.r_kind, r.r_text"));
     while (s.next()) {
@@ -26,7 +31,8 @@ QList<ImportRule> loadRules(store::Database& db) {
         ImportRule r;
         r.id = s.integer(0);
         r.kind = s.integer(1) == 0 ? store::EntryKind::Income : store::EntryKind::Expense;
-        r.field = s.integer(2) == 0 ? ImportRule::Field::Counterparty : ImportRule::Field::Keyword;
+        r.move = s.integer(1) == MoveCode;
+        r.field = static_cast<ImportRule::Field>(std::clamp<qint64>(s.integer(2), 0, 2));
         r.text = s.text(3);
         r.categoryId = s.integer(4);
         r.categoryName = s.text(5);
@@ -43,7 +49,7 @@ std::optional<qint64> matchRule(const QList<ImportRule>& rules, store::EntryKind
                                 const QString& note) {
     const ImportRule* best = nullptr;
     for (const ImportRule& r : rules) {
-        if (r.kind != kind || r.text.isEmpty())
+        if (r.move || r.kind != kind || r.text.isEmpty())
             continue;
         if (r.field == ImportRule::Field::Counterparty) {
             if (counterparty.compare(r.text, Qt::CaseInsensitive) == 0)
@@ -73,8 +79,42 @@ void learnRule(store::Database& db, store::EntryKind kind, const QString& counte
         .exec();
 }
 
+std::optional<qint64> matchMoveRule(const QList<ImportRule>& rules, const QString& kind, const QString& counterparty) {
+    std::optional<qint64> byKind;
+    for (const ImportRule& r : rules) {
+        if (!r.move || r.text.isEmpty())
+            continue;
+        if (r.field == ImportRule::Field::Counterparty && counterparty.compare(r.text, Qt::CaseInsensitive) == 0)
+            return r.categoryId;
+        if (r.field == ImportRule::Field::Move && kind.compare(r.text, Qt::CaseInsensitive) == 0)
+            byKind = r.categoryId;
+    }
+    return byKind;
+}
+
+void learnMoveRule(store::Database& db, const QString& kind, bool byKind, qint64 accountId) {
+    const QString text = kind.trimmed();
+    if (text.isEmpty())
+        return;
+    db.prepare(QStringLiteral("INSERT OR REPLACE INTO x_import_rule (r_kind, r_field, r_text, f_id) "
+                              "VALUES (:kind, :field, :text, :account)"))
+        .bind(":kind", MoveCode)
+        .bind(":field", int(byKind ? ImportRule::Field::Move : ImportRule::Field::Counterparty))
+        .bind(":text", text)
+        .bind(":account", accountId)
+        .exec();
+}
+
 QString ruleFieldTitle(ImportRule::Field f) {
-    return f == ImportRule::Field::Counterparty ? QStringLiteral("交易对方") : QStringLiteral("关键字");
+    switch (f) {
+    case ImportRule::Field::Counterparty:
+        return QStringLiteral("交易对方");
+    case ImportRule::Field::Keyword:
+        return QStringLiteral("关键字");
+    case ImportRule::Field::Move:
+        break;
+    }
+    return QStringLiteral("转账类型");
 }
 
 } // namespace exchange

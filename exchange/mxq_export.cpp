@@ -1,6 +1,7 @@
 // mxq-export: writes parts of the household book to CSV or .xlsx, the same way as the program's "导出".
 #include "bookexport.h"
 #include "cli.h"
+#include "exportfiles.h"
 #include "tablesink.h"
 
 #include "store/database.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    removeUnfinishedExportsOnStop();
     try {
         auto database = cli::openDatabase(p.value(db));
         const QString output = p.positionalArguments().first();

@@ -94,7 +94,12 @@ int main(int argc, char** argv) {
                               QStringLiteral("普通 CSV 的列：字段=表头中的列名，字段为 日期 金额 收入 支出 收支 备注 对方，"
                                              "可多次使用 / a generic CSV's column, e.g. 日期=交易日期; repeatable"),
                               QStringLiteral("FIELD=TITLE"));
-    p.addOptions({db, account, member, dryRun, verbose, skipUnreadable, column});
+    QCommandLineOption keepPossible(
+        QStringLiteral("keep-possible-duplicates"),
+        QStringLiteral("也导入可能与其他来源（支付宝、微信支付、银行）账单中同一笔重复的行（缺省时跳过，--list 列出）/ "
+                       "also import lines that may be the same money as another source's imported line (skipped by "
+                       "default; --list shows them)"));
+    p.addOptions({db, account, member, dryRun, verbose, skipUnreadable, column, keepPossible});
     p.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("账单文件 / the bill file"));
     if (const auto stop = cli::parseArguments(p, help, "mxq-import"))
         return *stop;
@@ -121,14 +126,19 @@ int main(int argc, char** argv) {
         ImportPlan plan = planImport(*database, bill, p.value(member), {}, accountId);
         if (!pickByName(p, member, store::memberNames(*database), "成员 / no such member", plan.memberId))
             return 2;
+        if (p.isSet(keepPossible))
+            for (int i = 0; i < plan.lines.size(); ++i)
+                if (plan.lines[i].skip == SkipReason::PossibleDuplicate)
+                    plan.importAnyway(i);
         cli::out() << sourceTitle(bill.source) << "\n";
         for (const PlanLine& l : plan.lines) {
             if (l.skip == SkipReason::Unreadable)
                 cli::err() << l.bill.problem << "\n";
             if (p.isSet(verbose))
                 cli::out() << l.bill.line << "\t" << l.bill.day.toString(Qt::ISODate) << "\t"
-                           << (l.skip == SkipReason::None ? plan.categoryName(l.bill.kind, l.categoryId)
-                                                          : skipReasonTitle(l.skip))
+                           << (l.skip == SkipReason::None && !l.isTransfer()
+                                   ? plan.categoryName(l.bill.kind, l.categoryId)
+                                   : lineActionText(plan, l))
                            << "\t" << l.bill.amount.toPlain() << "\t" << l.bill.counterparty << "\n";
         }
         cli::err().flush();

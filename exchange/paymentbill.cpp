@@ -59,7 +59,7 @@ const QList<Layout>& layouts() {
          QStringLiteral("支付方式"),
          QStringLiteral("当前状态"),
          QStringLiteral("交易单号"),
-         QString()},
+         QStringLiteral("交易类型")},
     };
     return all;
 }

@@ -59,10 +59,24 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
 
     model_ = new PreviewModel(plan_, this);
     model_->setAccountName(account_->currentText());
+    filter_ = new PreviewFilter(plan_, this);
+    filter_->setSourceModel(model_);
+    auto* show = new QHBoxLayout;
+    show->addWidget(new QLabel(QStringLiteral("显  示："), this));
+    filterCombo_ = new QComboBox(this);
+    filterCombo_->setObjectName(QStringLiteral("filterCombo"));
+    filterCombo_->setAccessibleName(QStringLiteral("显  示："));
+    for (const auto& [title, f] : {std::pair{"全部", LineFilter::All}, std::pair{"导入", LineFilter::Import},
+                                   std::pair{"转账", LineFilter::Transfer}, std::pair{"跳过", LineFilter::Skip},
+                                   std::pair{"可能重复", LineFilter::PossibleDuplicate}})
+        filterCombo_->addItem(QString::fromUtf8(title), int(f));
+    show->addWidget(filterCombo_);
+    show->addStretch();
+    layout->addLayout(show);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("previewTable"));
     table_->setAccessibleName(QStringLiteral("账单明细"));
-    table_->setModel(model_);
+    table_->setModel(filter_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -87,10 +101,24 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     pick->addWidget(apply);
     auto* anyway = new QPushButton(QStringLiteral("所选行仍然导入"), this);
     anyway->setObjectName(QStringLiteral("importAnywayButton"));
-    anyway->setToolTip(QStringLiteral("把所选的“已导入过”的行也导入"));
+    anyway->setToolTip(QStringLiteral("把所选的“已导入过”或“可能重复”的行也导入"));
     pick->addWidget(anyway);
     pick->addStretch();
     layout->addLayout(pick);
+
+    auto* moves = new QHBoxLayout;
+    moves->addWidget(new QLabel(QStringLiteral("转账账户："), this));
+    moveAccount_ = new ui::LookupCombo(this, QStringLiteral("moveAccountCombo"));
+    moveAccount_->setAccessibleName(QStringLiteral("转账账户："));
+    moveAccount_->fill(store::accountNames(db_));
+    moves->addWidget(moveAccount_);
+    auto* move = new QPushButton(QStringLiteral("所选行作为转账"), this);
+    move->setObjectName(QStringLiteral("moveButton"));
+    move->setAccessibleName(QStringLiteral("所选行作为转账"));
+    move->setToolTip(QStringLiteral("把所选行这一类的转入转出（如“余额宝”）记为与此账户之间的转账，并记住这条规则"));
+    moves->addWidget(move);
+    moves->addStretch();
+    layout->addLayout(moves);
 
     auto* bottom = new QHBoxLayout;
     summary_ = new QLabel(this);
@@ -117,9 +145,17 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     connect(apply, &QPushButton::clicked, this, [this] { applyChosenCategory(); });
     connect(anyway, &QPushButton::clicked, this, [this] {
         if (importSelectionAnyway() == 0)
-            ui::msg::info(this, QStringLiteral("请先在列表中选择标为“已导入过”的行。"));
+            ui::msg::info(this, QStringLiteral("请先在列表中选择标为“已导入过”或“可能重复”的行。"));
     });
     connect(rules, &QPushButton::clicked, this, [this] { openRules(); });
+    connect(filterCombo_, &QComboBox::currentIndexChanged, this,
+            [this] { setLineFilter(static_cast<LineFilter>(filterCombo_->currentData().toInt())); });
+    connect(move, &QPushButton::clicked, this, [this] {
+        if (!moveAccount_->checkSelected(QStringLiteral("转账账户")))
+            return;
+        if (moveSelectionTo(*moveAccount_->selectedId()) == 0)
+            ui::msg::info(this, QStringLiteral("请先在列表中选择要作为转账的行。"));
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(run, &QPushButton::clicked, this, [this] { importNow(); });
 }
@@ -172,7 +208,7 @@ void ImportPreviewDialog::replan() {
                 anyway.insert(l.bill.ref);
         }
         const qint64 member = plan_.memberId;
-        ImportPlan fresh = planImport(db_, bill_, memberName_, {}, plan_.accountId);
+        ImportPlan fresh = planImport(db_, bill_, memberName_, {}, plan_.accountId, plan_.moveChoices);
         fresh.memberId = member;
         for (int i = 0; i < fresh.lines.size(); ++i) {
             if (anyway.contains(fresh.lines[i].bill.ref))
@@ -205,14 +241,26 @@ void ImportPreviewDialog::fillCategoryCombo() {
     }
 }
 
+QList<int> ImportPreviewDialog::selectedLines() const {
+    QList<int> lines;
+    const auto rows = table_->selectionModel()->selectedRows();
+    for (const QModelIndex& i : rows)
+        lines << filter_->mapToSource(i).row();
+    return lines;
+}
+
+void ImportPreviewDialog::setLineFilter(LineFilter f) {
+    filterCombo_->setCurrentIndex(filterCombo_->findData(int(f)));
+    filter_->setLineFilter(f);
+}
+
 int ImportPreviewDialog::applyCategoryToSelection(store::EntryKind kind, qint64 categoryId) {
     QList<int> changed;
-    const auto rows = table_->selectionModel()->selectedRows();
-    for (const QModelIndex& i : rows) {
-        const PlanLine& l = plan_.lines[i.row()];
-        if (l.skip == SkipReason::None && l.bill.kind == kind) {
-            plan_.choose(i.row(), categoryId);
-            changed << i.row();
+    for (int line : selectedLines()) {
+        const PlanLine& l = plan_.lines[line];
+        if (l.skip == SkipReason::None && !l.isTransfer() && l.bill.kind == kind) {
+            plan_.choose(line, categoryId);
+            changed << line;
         }
     }
     model_->linesChanged(changed);
@@ -221,13 +269,26 @@ int ImportPreviewDialog::applyCategoryToSelection(store::EntryKind kind, qint64 
 
 int ImportPreviewDialog::importSelectionAnyway() {
     QList<int> changed;
-    const auto rows = table_->selectionModel()->selectedRows();
-    for (const QModelIndex& i : rows)
-        if (plan_.importAnyway(i.row()))
-            changed << i.row();
+    for (int line : selectedLines())
+        if (plan_.importAnyway(line))
+            changed << line;
     model_->linesChanged(changed);
     refreshSummary();
     return changed.size();
+}
+
+int ImportPreviewDialog::moveSelectionTo(qint64 accountId) {
+    int chosen = 0;
+    for (int line : selectedLines()) {
+        const QString key = moveChoiceKey(plan_.lines[line]);
+        if (key.isEmpty())
+            continue;
+        plan_.moveChoices.insert(key, accountId);
+        ++chosen;
+    }
+    if (chosen > 0)
+        replan();
+    return chosen;
 }
 
 void ImportPreviewDialog::applyChosenCategory() {

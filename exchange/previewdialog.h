@@ -2,6 +2,7 @@
 
 #include "bill.h"
 #include "importer.h"
+#include "previewmodel.h"
 
 #include <QDialog>
 #include <optional>
@@ -20,6 +21,7 @@ class LookupCombo;
 
 namespace exchange {
 
+class PreviewFilter;
 class PreviewModel;
 
 // Shows every line of a bill before anything is written: what is imported where, and what is
@@ -38,8 +40,13 @@ public:
 
     // Sets the sub-category of the selected lines of its kind; returns how many took it.
     int applyCategoryToSelection(store::EntryKind kind, qint64 categoryId);
-    // Imports the selected lines marked "已导入过" all the same; returns how many.
+    // Imports the selected lines marked "已导入过" or "可能重复" all the same; returns how many.
     int importSelectionAnyway();
+    // Makes the moves of the selected lines' kinds (or counterparties) transfers to or from the
+    // account; the import learns the rule. Returns how many lines gave a kind.
+    int moveSelectionTo(qint64 accountId);
+    // Shows only the lines of one filter.
+    void setLineFilter(LineFilter f);
     // Runs the import of a copy of the plan, asking first when lines cannot be read; on success
     // shows the summary and closes. Returns the summary when it committed. While it runs the
     // preview takes no input, and a second call does nothing.
@@ -55,13 +62,17 @@ private:
     void fillCategoryCombo();
     void applyChosenCategory();
     void openRules();
+    QList<int> selectedLines() const;
 
     store::Database& db_;
     Bill bill_;
     QString memberName_;
     ImportPlan plan_;
     PreviewModel* model_;
+    PreviewFilter* filter_;
     QTableView* table_;
+    QComboBox* filterCombo_;
+    ui::LookupCombo* moveAccount_;
     ui::LookupCombo* account_;
     ui::LookupCombo* member_;
     QComboBox* category_;

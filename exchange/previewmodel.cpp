@@ -34,15 +34,6 @@ int PreviewModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString PreviewModel::actionText(const PlanLine& l) {
-    if (l.skip == SkipReason::None)
-        return l.anyway ? QStringLiteral("导入（已导入过）") : QStringLiteral("导入");
-    QString text = QStringLiteral("跳过：") + skipReasonTitle(l.skip);
-    if (!l.bill.problem.isEmpty() && l.bill.problem != skipReasonTitle(l.skip))
-        text += QStringLiteral("（%1）").arg(l.bill.problem);
-    return text;
-}
-
 QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= plan_.lines.size())
         return {};
@@ -51,6 +42,8 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ForegroundRole) {
         if (l.skip == SkipReason::Unreadable)
             return QBrush(QColor(0xC0, 0, 0));
+        if (l.skip == SkipReason::PossibleDuplicate)
+            return QBrush(QColor(0xB0, 0x60, 0));
         if (l.skip != SkipReason::None)
             return QBrush(Qt::gray);
         return {};
@@ -65,6 +58,8 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     case Day:
         return l.bill.day.isValid() ? store::dayText(l.bill.day) : QString();
     case Kind:
+        if (l.isTransfer())
+            return QStringLiteral("转账");
         if (!readable || l.bill.state == LineState::Neutral)
             return QString();
         return l.bill.kind == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
@@ -75,11 +70,14 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     case Note:
         return l.bill.note;
     case Category:
-        return l.skip == SkipReason::None ? plan_.categoryName(l.bill.kind, l.categoryId) : QString();
+        return l.skip == SkipReason::None && !l.isTransfer() ? plan_.categoryName(l.bill.kind, l.categoryId)
+                                                             : QString();
     case Account:
+        if (l.isTransfer())
+            return QStringLiteral("%1 → %2").arg(plan_.accountName(l.transferFrom), plan_.accountName(l.transferTo));
         return l.skip == SkipReason::None ? accountName_ : QString();
     case Action:
-        return actionText(l);
+        return lineActionText(plan_, l);
     default:
         return {};
     }
@@ -90,6 +88,33 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char* const titles[] = {"行号", "日期", "收支", "金额", "交易对方", "备注", "小类", "账户", "处理"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
+}
+
+bool passes(const PlanLine& l, LineFilter f) {
+    switch (f) {
+    case LineFilter::All:
+        return true;
+    case LineFilter::Import:
+        return l.skip == SkipReason::None && !l.isTransfer();
+    case LineFilter::Transfer:
+        return l.skip == SkipReason::None && l.isTransfer();
+    case LineFilter::PossibleDuplicate:
+        return l.skip == SkipReason::PossibleDuplicate;
+    case LineFilter::Skip:
+        break;
+    }
+    return l.skip != SkipReason::None && l.skip != SkipReason::PossibleDuplicate;
+}
+
+PreviewFilter::PreviewFilter(const ImportPlan& plan, QObject* parent) : QSortFilterProxyModel(parent), plan_(plan) {}
+
+void PreviewFilter::setLineFilter(LineFilter f) {
+    filter_ = f;
+    invalidateFilter();
+}
+
+bool PreviewFilter::filterAcceptsRow(int row, const QModelIndex& parent) const {
+    return filter_ == LineFilter::All || (!parent.isValid() && row < plan_.lines.size() && passes(plan_.lines[row], filter_));
 }
 
 } // namespace exchange

@@ -3,6 +3,7 @@
 #include "importer.h"
 
 #include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
 
 namespace exchange {
 
@@ -24,12 +25,28 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // "导入", or "跳过：" with the reason.
-    static QString actionText(const PlanLine& l);
-
 private:
     const ImportPlan& plan_;
     QString accountName_;
+};
+
+// The preview's filters by what happens to a line.
+enum class LineFilter { All, Import, Transfer, Skip, PossibleDuplicate };
+bool passes(const PlanLine& l, LineFilter f);
+
+// The preview's lines narrowed to one filter; rows map to lines of the plan through mapToSource.
+class PreviewFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    PreviewFilter(const ImportPlan& plan, QObject* parent);
+    void setLineFilter(LineFilter f);
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+
+private:
+    const ImportPlan& plan_;
+    LineFilter filter_ = LineFilter::All;
 };
 
 } // namespace exchange

@@ -24,7 +24,7 @@ ImportRulesDialog::ImportRulesDialog(store::Database& db, QWidget* parent) : QDi
     table_->setAccessibleName(QStringLiteral("导入规则"));
     table_->setColumnCount(4);
     table_->setHorizontalHeaderLabels(
-        {QStringLiteral("依据"), QStringLiteral("内容"), QStringLiteral("收支"), QStringLiteral("小类")});
+        {QStringLiteral("依据"), QStringLiteral("内容"), QStringLiteral("收支"), QStringLiteral("小类或账户")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
@@ -51,7 +51,9 @@ void ImportRulesDialog::reload() {
     for (int r = 0; r < rules.size(); ++r) {
         const ImportRule& rule = rules[r];
         const QStringList cells{ruleFieldTitle(rule.field), rule.text,
-                                rule.kind == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出"),
+                                rule.move                                ? QStringLiteral("转账")
+                                : rule.kind == store::EntryKind::Income ? QStringLiteral("收入")
+                                                                        : QStringLiteral("支出"),
                                 rule.categoryName};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);

@@ -1,12 +1,12 @@
 #include "tablesink.h"
 
+#include "exportfiles.h"
 #include "xlsxwriterlib.h"
 
 #include "store/day.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace exchange {
@@ -25,11 +25,11 @@ public:
     explicit CsvSink(QString path) : path_(std::move(path)) {}
 
     void beginSheet(const QString& name, const QList<ExportColumn>& columns) override {
-        closeFile();
-        file_ = std::make_unique<QSaveFile>(pathForSheet(path_, name, sheets_++));
-        if (!file_->open(QIODevice::WriteOnly))
-            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(file_->fileName(), file_->errorString()));
-        file_->write("\xEF\xBB\xBF"); // so spreadsheet programs read the Chinese as UTF-8
+        if (file_)
+            flush();
+        target_ = pathForSheet(path_, name, sheets_++);
+        file_ = &files_.addFile(target_);
+        buffer_ += "\xEF\xBB\xBF"; // so spreadsheet programs read the Chinese as UTF-8
         for (int c = 0; c < columns.size(); ++c) {
             if (c > 0)
                 buffer_ += ',';
@@ -63,7 +63,13 @@ public:
         endLine();
     }
 
-    void finish() override { closeFile(); }
+    // Every table's file replaces its old one only now, all together.
+    void finish() override {
+        if (file_)
+            flush();
+        files_.commit();
+        file_ = nullptr;
+    }
 
 private:
     void endLine() {
@@ -73,27 +79,21 @@ private:
     }
     void flush() {
         if (file_->write(buffer_) != buffer_.size())
-            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(file_->fileName(), file_->errorString()));
+            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(target_, file_->errorString()));
         buffer_.clear();
-    }
-    void closeFile() {
-        if (!file_)
-            return;
-        flush();
-        if (!file_->commit())
-            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(file_->fileName(), file_->errorString()));
-        file_.reset();
     }
 
     QString path_;
-    std::unique_ptr<QSaveFile> file_;
+    ExportFiles files_;
+    QFile* file_ = nullptr;
+    QString target_;
     QByteArray buffer_;
     int sheets_ = 0;
 };
 
 class XlsxSink : public TableSink {
 public:
-    explicit XlsxSink(const QString& path) : lib_(xlsxWriter()), path_(path), tmpPath_(path + QStringLiteral(".part")) {
+    explicit XlsxSink(const QString& path) : lib_(xlsxWriter()), path_(path), tmpPath_(files_.addNamedFile(path)) {
         // Constant memory: rows go to disk as they come, so a book of a million rows fits.
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
@@ -111,10 +111,8 @@ public:
         lib_.setBold(title_);
     }
     ~XlsxSink() override {
-        if (book_) {
-            lib_.close(book_);
-            QFile::remove(tmpPath_);
-        }
+        if (book_)
+            lib_.close(book_); // frees the workbook; files_ then removes what it wrote
     }
 
     void beginSheet(const QString& name, const QList<ExportColumn>& columns) override {
@@ -166,20 +164,15 @@ public:
     void finish() override {
         const lxw_error err = lib_.close(book_);
         book_ = nullptr;
-        if (err != LXW_NO_ERROR) {
-            QFile::remove(tmpPath_);
+        if (err != LXW_NO_ERROR)
             throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(path_, QString::fromUtf8(lib_.strerror(err))));
-        }
-        QFile::remove(path_);
-        if (!QFile::rename(tmpPath_, path_)) {
-            QFile::remove(tmpPath_);
-            throw ExportError(QStringLiteral("无法写入文件“%1”。").arg(path_));
-        }
+        files_.commit();
     }
 
 private:
     const XlsxWriterLib& lib_;
     QString path_;
+    ExportFiles files_;
     QString tmpPath_;
     QByteArray tmpDir_;
     lxw_workbook* book_ = nullptr;

@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
 #include <QTest>
 
 namespace {
@@ -164,6 +167,56 @@ private slots:
         r = run(MXQ_EXPORT,
                 {QStringLiteral("--db"), t.path(), QStringLiteral("--from"), QStringLiteral("1.3.2024"), out});
         QCOMPARE(r.status, 2);
+    }
+
+    // A card statement after the Alipay bill paid from it: the payments both describe are listed and
+    // skipped, or imported with --keep-possible-duplicates.
+    void possibleDuplicatesAreSkippedListedOrKept() {
+        TestDb t(TestDb::Content::Starting);
+        t.addAccount(QStringLiteral("招商银行"));
+        const QString alipay = writeFile(QDir(t.dir()).filePath(QStringLiteral("alipay.csv")),
+                                         exchange::encodeGb18030(fixtures::monthAlipay()));
+        const QString card = writeFile(QDir(t.dir()).filePath(QStringLiteral("card.csv")),
+                                       exchange::encodeGb18030(fixtures::monthCard()));
+        const QStringList base{QStringLiteral("--db"), t.path(), QStringLiteral("--account"), QStringLiteral("招商银行")};
+        QCOMPARE(run(MXQ_IMPORT, base + QStringList{alipay}).status, 0);
+        QCOMPARE(t.count(QStringLiteral("s_zhichu")), 3);
+
+        Run r = run(MXQ_IMPORT, base + QStringList{QStringLiteral("--list"), card});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.count(QStringLiteral("可能重复：可能与支付宝账单中的同一笔重复")), 3);
+        QVERIFY2(r.out.contains(QStringLiteral("导入 6 行，跳过 3 行（可能重复 3 行）")), qPrintable(r.out));
+        QCOMPARE(t.count(QStringLiteral("s_zhichu")), 3 + 2); // 余额宝 and 信用卡 without a move rule: as today
+
+        t.db().execScript(QStringLiteral("DELETE FROM s_zhichu WHERE id > 3; DELETE FROM s_shouru"));
+        r = run(MXQ_IMPORT, base + QStringList{QStringLiteral("--keep-possible-duplicates"), card});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("导入 9 行，跳过 0 行")), qPrintable(r.out));
+        QCOMPARE(t.count(QStringLiteral("s_zhichu")), 3 + 5);
+    }
+
+    // Stopped while it writes the workbook, mxq-export leaves the old file as it was and nothing else.
+    void stoppedExportLeavesNoFile() {
+        TestDb t(TestDb::Content::Starting);
+        t.db().execScript(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+            "INSERT INTO s_zhichu (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
+            "SELECT 20, 10000, 1, '批量', 1, '2024-01-01' FROM n"));
+        QTemporaryDir out;
+        const QString book = writeFile(out.filePath(QStringLiteral("book.xlsx")), "old");
+        QProcess p;
+        p.start(QString::fromUtf8(MXQ_EXPORT), {QStringLiteral("--db"), t.path(), book});
+        QVERIFY(p.waitForStarted());
+        // Stopped once its new file exists and the rows are being written.
+        const auto entries = [&] { return QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); };
+        QTRY_VERIFY_WITH_TIMEOUT(entries().size() > 1 || p.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(p.state() == QProcess::Running, "the export ended before it could be stopped");
+        QTest::qWait(300);
+        p.terminate();
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 128 + SIGTERM);
+        QCOMPARE(entries(), QStringList({"book.xlsx"}));
+        QCOMPARE(QFileInfo(book).size(), 3);
     }
 
     void helpExplainsEveryOptionInBothLanguages_data() {

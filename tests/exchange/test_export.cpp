@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -213,6 +214,11 @@ private slots:
                                 .arg(f.cash));
         const QString stopped = f.file("stopped.xlsx");
         {
+            QFile old(stopped);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        {
             auto sink = openSink(stopped);
             int asked = 0;
             QVERIFY_THROWS_EXCEPTION(ExportCancelled, exportBook(f.t.db(), BookPart::All, {}, *sink, [&](qint64 rows, qint64) {
@@ -227,9 +233,66 @@ private slots:
             auto sink = openSink(failed);
             QVERIFY_THROWS_EXCEPTION(store::DbError, exportBook(f.t.db(), BookPart::Entries, {}, *sink));
         }
-        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList({"stopped.xlsx"}));
+        QCOMPARE(QFileInfo(stopped).size(), 3); // the old file, as it was
         // the database is free again: the same connection answers on this thread
         QCOMPARE(f.t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM s_zhichu")), qint64(12003));
+    }
+
+    // A multi-file CSV export replaces the old files only when every table is written: a failure
+    // while writing a later table, or while renaming one over its old file, leaves each old file as
+    // it was and none of the new ones (earlier tables included).
+    void failedMultiFileExportKeepsTheOldFiles_data() {
+        QTest::addColumn<bool>("failWhileRenaming");
+        QTest::newRow("while writing") << false;
+        QTest::newRow("while renaming") << true;
+    }
+    void failedMultiFileExportKeepsTheOldFiles() {
+        QFETCH(bool, failWhileRenaming);
+        Fixture f;
+        const auto fileContents = [&] {
+            QMap<QString, QByteArray> all;
+            for (const QString& name : QDir(f.out.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile file(f.out.filePath(name));
+                all[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>");
+            }
+            return all;
+        };
+        for (const char* name : {"账本.csv", "账本-支出.csv"}) {
+            QFile old(f.file(name));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray("old ") + name);
+        }
+        if (failWhileRenaming) // a folder where the fourth table goes: its rename fails
+            QVERIFY(QDir(f.out.path()).mkdir(QStringLiteral("账本-借出.csv")));
+        const auto before = fileContents();
+
+        // Fails as the disk would, at the fourth table, after three tables' files were written.
+        struct FailingSink : TableSink {
+            std::unique_ptr<TableSink> real;
+            int sheets = 0;
+            void beginSheet(const QString& name, const QList<ExportColumn>& columns) override {
+                if (++sheets == 4)
+                    throw ExportError(QStringLiteral("磁盘已满"));
+                real->beginSheet(name, columns);
+            }
+            void addRow(const QList<Cell>& cells) override { real->addRow(cells); }
+            void finish() override { real->finish(); }
+        };
+        {
+            std::unique_ptr<TableSink> sink = openSink(f.file("账本.csv"));
+            if (!failWhileRenaming) {
+                auto failing = std::make_unique<FailingSink>();
+                failing->real = std::move(sink);
+                sink = std::move(failing);
+            }
+            QVERIFY_THROWS_EXCEPTION(ExportError, {
+                exportBook(f.t.db(), BookPart::All, {}, *sink);
+                sink->finish();
+            });
+        }
+        QCOMPARE(fileContents(), before);
     }
 
     // The reading thread has a connection of its own: every statement that runs on the caller's
