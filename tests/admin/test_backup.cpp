@@ -235,7 +235,7 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             try {
-                restoreDatabase(t.db(), path, Key);
+                restoreDatabase(t.db(), path, {});
                 QFAIL("no error");
             } catch (const backups::BackupError& e) {
                 QVERIFY2(QString::fromUtf8(e.what()).contains(kind), e.what());
@@ -255,7 +255,7 @@ private slots:
         t.addEntry(false, cat, yuan("99.99"), QDate(2024, 1, 6));
         QCOMPARE(expenseCount(t.db()), 2);
 
-        restoreDatabase(t.db(), backup, Key);
+        restoreDatabase(t.db(), backup, {});
         QCOMPARE(digest(t.path()), digest(backup));
         QCOMPARE(filesUnder(t.dir()).filter(QStringLiteral("mxq")), QStringList{QStringLiteral("mxq.dll")});
         // the running connection writes nothing more, to either file
@@ -299,7 +299,7 @@ private slots:
         }
         const QByteArray before = digest(t.path());
         MsgRecorder rec;
-        QVERIFY_THROWS_EXCEPTION(backups::BackupError, restoreDatabase(t.db(), chosen, Key));
+        QVERIFY_THROWS_EXCEPTION(backups::BackupError, restoreDatabase(t.db(), chosen, {}));
         QCOMPARE(digest(t.path()), before);
         QCOMPARE(filesUnder(t.dir()).filter(QStringLiteral("mxq")), QStringList{QStringLiteral("mxq.dll")});
         t.addMember(QStringLiteral("still writable")); // the connection goes on as before
