@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         "1 失败或有无法读取的行 / failed or lines cannot be read, 2 参数错误 / bad arguments."));
     const QCommandLineOption help = p.addHelpOption();
     const QCommandLineOption db = cli::databaseOption();
+    const QCommandLineOption password = cli::passwordStdinOption();
     QCommandLineOption account(QStringLiteral("account"),
                                QStringLiteral("记入的账户名称；缺省时用名称与账单付款方式相符的账户，否则第一个账户 / "
                                               "account to book into; default: the one named like the bill's "
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
                               QStringLiteral("普通 CSV 的列：字段=表头中的列名，字段为 日期 金额 收入 支出 收支 备注 对方，"
                                              "可多次使用 / a generic CSV's column, e.g. 日期=交易日期; repeatable"),
                               QStringLiteral("FIELD=TITLE"));
-    p.addOptions({db, account, member, dryRun, verbose, skipUnreadable, column});
+    p.addOptions({db, password, account, member, dryRun, verbose, skipUnreadable, column});
     p.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("账单文件 / the bill file"));
     if (const auto stop = cli::parseArguments(p, help, "mxq-import"))
         return *stop;
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        auto database = cli::openDatabase(p.value(db));
+        auto database = cli::openDatabase(p.value(db), p.isSet(password));
         Bill bill = readBill(p.positionalArguments().first());
         if (p.isSet(column)) {
             if (bill.source != Source::GenericCsv) {

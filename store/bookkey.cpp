@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <sodium.h>
+#include <cstdio>
 #include <stdexcept>
 
 namespace store::bookkey {
@@ -159,6 +160,18 @@ SecretText randomTextKey() {
     SecretText key(QString::fromLatin1(encoded));
     wipe(encoded);
     return key;
+}
+
+SecretText readPasswordFromStdin() {
+    QByteArray line;
+    line.reserve(256); // grows in place, leaving no copies behind for typical lengths
+    for (int c; (c = std::fgetc(stdin)) != EOF && c != '\n';)
+        line.append(char(c));
+    if (line.endsWith('\r'))
+        line.chop(1);
+    SecretText text(QString::fromUtf8(line));
+    wipe(line);
+    return text;
 }
 
 bool isDerived(const QString& key) {

@@ -73,6 +73,10 @@ std::unique_ptr<Database> openWithTextKey(const QString& path, const Settings& s
 // After the book opened with its password: sys_set.ini says it is protected and holds no key.
 void recordProtected(Settings& s);
 
+// The book password from the first line of standard input (its line end taken off), for the
+// command-line tools' --password-stdin; the buffers it passed through are wiped.
+SecretText readPasswordFromStdin();
+
 // How hard the password is to guess, for the hint beside the field: 0 too short (fewer than 8
 // characters), 1 weak, 2 fair, 3 strong.
 int strength(const QString& password);
