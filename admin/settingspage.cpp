@@ -199,14 +199,12 @@ void Tf_sysset::protectBook() {
                                           "是否继续？"),
                            QStringLiteral("数据密码")))
         return;
-    auto chosen = choosePassword(false);
-    if (!chosen)
+    const auto password = chosenPassword(false);
+    if (!password)
         return;
-    const store::SecretText password(*chosen);
-    store::wipe(*chosen);
     if (rekeyAside(this, QStringLiteral("正在设置数据密码…"),
                    [&](const bookpassword::Options& o) {
-                       bookpassword::protect(ctx().db, ctx().settings, password.text(), bookLimits(), o);
+                       bookpassword::protect(ctx().db, ctx().settings, password->text(), bookLimits(), o);
                    },
                    [this] { bookSwapped(); }))
         ui::msg::info(this, QStringLiteral("数据密码设置成功！以后每次启动先输入数据密码。"));
@@ -214,13 +212,11 @@ void Tf_sysset::protectBook() {
 }
 
 void Tf_sysset::changeBookPassword() {
-    auto chosen = choosePassword(true);
-    if (!chosen)
+    const auto password = chosenPassword(true);
+    if (!password)
         return;
-    const store::SecretText password(*chosen);
-    store::wipe(*chosen);
     if (rekeyAside(this, QStringLiteral("正在修改数据密码…"),
-                   [&](const bookpassword::Options& o) { bookpassword::change(ctx().db, password.text(), o); },
+                   [&](const bookpassword::Options& o) { bookpassword::change(ctx().db, password->text(), o); },
                    [this] { bookSwapped(); })) {
         if (ctx().forgetBookPassword)
             ctx().forgetBookPassword();
@@ -242,6 +238,15 @@ void Tf_sysset::removeBookPassword() {
         ui::msg::info(this, QStringLiteral("已取消数据密码。"));
     }
     showBookPassword();
+}
+
+std::optional<store::SecretText> Tf_sysset::chosenPassword(bool changing) {
+    auto chosen = choosePassword(changing);
+    if (!chosen)
+        return std::nullopt;
+    std::optional<store::SecretText> held(std::in_place, *chosen);
+    store::wipe(*chosen);
+    return held;
 }
 
 std::optional<QString> Tf_sysset::choosePassword(bool changing) {

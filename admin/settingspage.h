@@ -46,6 +46,7 @@ private:
     void showPrivacy();
     void makePrivate();
     void showBookPassword();
+    std::optional<store::SecretText> chosenPassword(bool changing); // choosePassword() in a wiped buffer
     void protectBook();
     void changeBookPassword();
     void removeBookPassword();

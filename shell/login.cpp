@@ -145,7 +145,7 @@ void TF_login::tryBookPassword() {
     auto opening = std::make_shared<Opening>();
     opening->typed = password_->text();
     opening->typed.detach();
-    checker_ = QThread::create([opening, open = bookStep_->open] {
+    auto work = [opening, open = bookStep_->open] {
         try {
             opening->db = open(opening->typed);
         } catch (const store::bookkey::WrongPassword& e) {
@@ -154,11 +154,8 @@ void TF_login::tryBookPassword() {
         } catch (const std::exception& e) {
             opening->failure = QString::fromUtf8(e.what());
         }
-    });
-    connect(checker_, &QThread::finished, this, [this, opening] {
-        checker_->deleteLater();
-        checker_ = nullptr;
-        setBusy(false);
+    };
+    runAside(work, [this, opening] {
         if (!opening->db) {
             if (opening->wrong)
                 ui::msg::info(this, opening->failure);
@@ -180,6 +177,16 @@ void TF_login::tryBookPassword() {
         bookStep_->caption->deleteLater();
         bookStep_.reset();
         done(BookOpened);
+    });
+}
+
+void TF_login::runAside(const std::function<void()>& work, const std::function<void()>& then) {
+    checker_ = QThread::create(work);
+    connect(checker_, &QThread::finished, this, [this, then] {
+        checker_->deleteLater();
+        checker_ = nullptr;
+        setBusy(false);
+        then();
     });
     setBusy(true);
     checker_->start();
@@ -269,24 +276,20 @@ void TF_login::tryLogin() {
             refuse();
             return;
         }
-        checker_ = QThread::create([check] {
-            try {
-                check->matched = store::CheckPassword(check->typed, check->stored);
-                if (check->matched && !store::isPasswordHash(check->stored))
-                    check->upgradedHash = store::MakePasswordHash(check->typed);
-            } catch (const std::exception& e) {
-                check->failure = QString::fromUtf8(e.what());
-            }
-        });
-        connect(checker_, &QThread::finished, this, [this, check] {
-            checker_->deleteLater();
-            checker_ = nullptr;
-            setBusy(false);
-            finishLogin(*check);
-            store::wipe(check->typed);
-        });
-        setBusy(true);
-        checker_->start();
+        runAside(
+            [check] {
+                try {
+                    check->matched = store::CheckPassword(check->typed, check->stored);
+                    if (check->matched && !store::isPasswordHash(check->stored))
+                        check->upgradedHash = store::MakePasswordHash(check->typed);
+                } catch (const std::exception& e) {
+                    check->failure = QString::fromUtf8(e.what());
+                }
+            },
+            [this, check] {
+                finishLogin(*check);
+                store::wipe(check->typed);
+            });
         emit checkStarted();
     });
 }

@@ -71,6 +71,8 @@ private:
     struct Check;
     struct BookStep;
 
+    // Runs `work` on the checker thread with the window busy, then `then` here.
+    void runAside(const std::function<void()>& work, const std::function<void()>& then);
     void tryBookPassword();
     void showBookStep(bool on);
 
