@@ -60,7 +60,8 @@ BookPasswordDialog::BookPasswordDialog(Mode mode, const QString& prompt, QWidget
     layout->addLayout(form);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    for (auto [which, caption] : {std::pair{QDialogButtonBox::Ok, "确定"}, std::pair{QDialogButtonBox::Cancel, "取消"}}) {
+    for (auto [which, caption] :
+         {std::pair{QDialogButtonBox::Ok, "确定"}, std::pair{QDialogButtonBox::Cancel, "取消"}}) {
         QPushButton* b = buttons->button(which);
         b->setText(QString::fromUtf8(caption));
         b->setAccessibleName(b->text());
@@ -78,14 +79,18 @@ BookPasswordDialog::~BookPasswordDialog() {
         second_->clear();
 }
 
-QString BookPasswordDialog::password() const { return first_->text(); }
+QString BookPasswordDialog::password() const {
+    return first_->text();
+}
 
 void BookPasswordDialog::showStrength() {
     static const char* const Words[] = {"太短（至少 8 个字符）", "弱", "中", "强"};
     const int s = store::bookkey::strength(first_->text());
     strength_->setText(QStringLiteral("密码强度：%1").arg(QString::fromUtf8(Words[s])));
     strength_->setAccessibleName(strength_->text());
-    strength_->setStyleSheet(s >= 3 ? QStringLiteral("color: #2e7d32;") : s == 2 ? QString() : QStringLiteral("color: #c00000;"));
+    strength_->setStyleSheet(s >= 3   ? QStringLiteral("color: #2e7d32;")
+                             : s == 2 ? QString()
+                                      : QStringLiteral("color: #c00000;"));
 }
 
 void BookPasswordDialog::accept() {

@@ -143,8 +143,8 @@ void restoreDatabase(store::Database& current, const QString& chosen, const QStr
         if (!found && opens(staging.tempPath(), k))
             found.emplace(QString(k));
     }
-    const auto limits = store::bookkey::readLimits(chosen)
-                            .value_or(store::bookkey::readLimits(current.path()).value_or(store::bookkey::shippedLimits()));
+    const auto limits = store::bookkey::readLimits(chosen).value_or(
+        store::bookkey::readLimits(current.path()).value_or(store::bookkey::shippedLimits()));
     for (bool again = false; !found && ask; again = true) {
         const auto typed = ask(again);
         if (!typed)

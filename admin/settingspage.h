@@ -15,8 +15,8 @@ class QSpinBox;
 namespace admin {
 
 // The settings page "其它设置": the start page, the backup folder, the automatic backup switch,
-// "数据库备份" and "数据库还原", how many days ahead reminders look, and the book password. It reads the settings each time it is shown and writes every change
-// at once.
+// "数据库备份" and "数据库还原", how many days ahead reminders look, and the book password. It reads
+// the settings each time it is shown and writes every change at once.
 class Tf_sysset : public ui::Page {
     Q_OBJECT
 public:

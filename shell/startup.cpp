@@ -152,8 +152,9 @@ int runProgram(QApplication& app) {
         return 1;
     }
     if (!db) {
-        login->askBookPassword([book](const QString& password) { return store::bookkey::openWithPassword(book, password); },
-                               bookPasswords, bookName);
+        login->askBookPassword(
+            [book](const QString& password) { return store::bookkey::openWithPassword(book, password); }, bookPasswords,
+            bookName);
         if (login->exec() != TF_login::BookOpened)
             return 0;
         db = login->takeDatabase();

@@ -8,8 +8,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <sodium.h>
 #include <cstdio>
+#include <sodium.h>
 #include <stdexcept>
 
 namespace store::bookkey {
@@ -36,8 +36,8 @@ QString derive(const QString& password, const QByteArray& salt, const Limits& li
         throw DbError(QStringLiteral("数据密码的参数不正确。"));
     QByteArray pwd = password.toUtf8();
     QByteArray key(KeyBytes, '\0');
-    const int rc = crypto_pwhash(reinterpret_cast<unsigned char*>(key.data()), key.size(), pwd.constData(),
-                                 pwd.size(), reinterpret_cast<const unsigned char*>(salt.constData()), limits.ops,
+    const int rc = crypto_pwhash(reinterpret_cast<unsigned char*>(key.data()), key.size(), pwd.constData(), pwd.size(),
+                                 reinterpret_cast<const unsigned char*>(salt.constData()), limits.ops,
                                  size_t(limits.memKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13);
     wipe(pwd);
     if (rc != 0) {
@@ -63,7 +63,9 @@ Limits shippedLimits() {
     return {crypto_pwhash_OPSLIMIT_MODERATE, crypto_pwhash_MEMLIMIT_MODERATE / 1024};
 }
 
-QString limitsPath(const QString& file) { return file + QStringLiteral(".kdf"); }
+QString limitsPath(const QString& file) {
+    return file + QStringLiteral(".kdf");
+}
 
 std::optional<Limits> readLimits(const QString& file) {
     QFile f;
@@ -79,7 +81,8 @@ std::optional<Limits> readLimits(const QString& file) {
 }
 
 QString writeLimits(const QString& file, const Limits& limits) {
-    const QByteArray text = QStringLiteral("%1 t=%2 m=%3\n").arg(QLatin1String(Tag)).arg(limits.ops).arg(limits.memKiB).toLatin1();
+    const QByteArray text =
+        QStringLiteral("%1 t=%2 m=%3\n").arg(QLatin1String(Tag)).arg(limits.ops).arg(limits.memKiB).toLatin1();
     return trust::files::replaceWith(limitsPath(file), text, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -108,7 +111,8 @@ SecretText newKey(const QString& password, const Limits& limits) {
 
 namespace {
 bool isWrongKey(const DbError& e) {
-    return e.message().contains(QLatin1String("file is encrypted or is not a database"));
+    // "file is encrypted or is not a database"; newer engines say "file is not a database"
+    return e.message().contains(QLatin1String("not a database"));
 }
 } // namespace
 

@@ -157,6 +157,8 @@ private slots:
         QTest::newRow("other extension") << "a.txt" << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << false;
         QTest::newRow("xbak in the middle") << "a.xbak.bak" << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << false;
         QTest::newRow("no dot") << "axbak" << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << false;
+        QTest::newRow("limits beside a backup") << "a.xbak.kdf" << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << true;
+        QTest::newRow("limits beside the book") << "mxq.dll.kdf" << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << false;
         QTest::newRow("unknown time") << "a.xbak" << QDateTime() << false;
     }
     void prunableAtTheThreshold() {

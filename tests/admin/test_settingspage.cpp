@@ -1,4 +1,5 @@
 #include "admin/backupfiles.h"
+#include "admin/bookpassworddialog.h"
 #include "admin/settingspage.h"
 
 #include "msgrecorder.h"
@@ -355,6 +356,31 @@ private slots:
         QCOMPARE(page.backupAsked, 1);
         QCOMPARE(rec.last(), QStringLiteral("数据库还原成功，请关闭软件，再打开!"));
         QCOMPARE(store::Database::open(t.path(), key.text())->scalarInt(QStringLiteral("SELECT count(*) FROM s_user")), 1);
+    }
+
+    void chosenPasswordIsLongEnoughAndTypedTheSameTwice_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("seven characters") << "1234567" << "1234567" << "数据密码至少要有 8 个字符。";
+        QTest::newRow("two different") << "12345678" << "12345679" << "两次输入的数据密码不一样，请重新输入。";
+        QTest::newRow("eight, the same") << "我家的账本 '%_" << "我家的账本 '%_" << "";
+    }
+    void chosenPasswordIsLongEnoughAndTypedTheSameTwice() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, refusal);
+        MsgRecorder rec;
+        admin::BookPasswordDialog d(admin::BookPasswordDialog::Mode::Choose, QStringLiteral("无法找回"), nullptr);
+        d.show();
+        child<QLineEdit>(&d, "bookPassword")->setText(first);
+        child<QLineEdit>(&d, "bookPasswordAgain")->setText(second);
+        QVERIFY(child<QLabel>(&d, "bookPasswordStrength")->text().startsWith(QStringLiteral("密码强度：")));
+        QTest::keyClick(child<QLineEdit>(&d, "bookPasswordAgain"), Qt::Key_Return);
+        QCOMPARE(rec.last(), refusal);
+        QCOMPARE(d.result() == QDialog::Accepted, refusal.isEmpty());
+        if (refusal.isEmpty())
+            QCOMPARE(d.password(), first);
     }
 
     // A failure between the swap and the reopening puts the old book back, on its old key.
