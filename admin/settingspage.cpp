@@ -211,7 +211,29 @@ void Tf_sysset::protectBook() {
     showBookPassword();
 }
 
+bool Tf_sysset::currentPasswordConfirmed() {
+    auto typed = askCurrentPassword();
+    if (!typed)
+        return false;
+    const store::SecretText password(*typed);
+    store::wipe(*typed);
+    const QString book = ctx().db.path();
+    const auto limits = store::bookkey::readLimits(book).value_or(store::bookkey::shippedLimits());
+    std::optional<store::SecretText> derived;
+    {
+        ui::ProgressWindow progress(this, QStringLiteral("正在核对数据密码…"));
+        progress.runAside(
+            [&](const ui::Progress&) { derived.emplace(store::bookkey::keyFor(book, password.text(), limits)); });
+    }
+    if (derived->text() == ctx().db.key().text())
+        return true;
+    ui::msg::info(this, store::bookkey::WrongPassword().message());
+    return false;
+}
+
 void Tf_sysset::changeBookPassword() {
+    if (!currentPasswordConfirmed())
+        return;
     const auto password = chosenPassword(true);
     if (!password)
         return;
@@ -228,7 +250,8 @@ void Tf_sysset::removeBookPassword() {
     if (!ui::msg::question(this,
                            QStringLiteral("取消数据密码后，账本改用保存在 sys_set.ini 中的密钥，拿到整个数据文件夹的人就能打开账本。\n"
                                           "是否确定取消数据密码？"),
-                           QStringLiteral("数据密码")))
+                           QStringLiteral("数据密码")) ||
+        !currentPasswordConfirmed())
         return;
     if (rekeyAside(this, QStringLiteral("正在取消数据密码…"),
                    [&](const bookpassword::Options& o) { bookpassword::remove(ctx().db, ctx().settings, o); },
@@ -254,6 +277,13 @@ std::optional<QString> Tf_sysset::choosePassword(bool changing) {
                               (changing ? QStringLiteral("请输入新的数据密码。") : QString()) +
                                   QStringLiteral("忘记数据密码后，账本和此后的备份都无法再打开，任何人都无法找回。"),
                               this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.password();
+}
+
+std::optional<QString> Tf_sysset::askCurrentPassword() {
+    BookPasswordDialog dialog(BookPasswordDialog::Mode::Ask, QStringLiteral("请先输入现在的数据密码："), this);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.password();

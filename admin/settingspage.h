@@ -32,6 +32,7 @@ protected:
     // The book password chosen (twice) or the one a backup was made with; nullopt is Cancel.
     virtual std::optional<QString> choosePassword(bool changing);
     virtual std::optional<QString> askBackupPassword(bool again);
+    virtual std::optional<QString> askCurrentPassword();
     // How slow the key derivation of a newly protected book is: the shipped limits; tests lower them.
     virtual store::bookkey::Limits bookLimits() const { return store::bookkey::shippedLimits(); }
     // Test seam: runs between the swap of a re-keyed book and its reopening.
@@ -47,6 +48,7 @@ private:
     void makePrivate();
     void showBookPassword();
     std::optional<store::SecretText> chosenPassword(bool changing); // choosePassword() in a wiped buffer
+    bool currentPasswordConfirmed(); // asked before the password is changed or taken off
     void protectBook();
     void changeBookPassword();
     void removeBookPassword();

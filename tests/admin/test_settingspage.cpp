@@ -33,6 +33,7 @@ public:
     QStringList backupPasswords;    // answers to the backup's password, first first; then Cancel
     int backupAsked = 0;
     bool failSwap = false;
+    std::optional<QString> current; // the book password asked for before a change
 
     // cheap limits: the derivation is not what these tests are about
     static constexpr store::bookkey::Limits Cheap{1, 64};
@@ -42,6 +43,7 @@ protected:
     QString pickBackupFile() override { return fileAnswer; }
     void endProgram() override { ++ended; }
     std::optional<QString> choosePassword(bool) override { return chosen; }
+    std::optional<QString> askCurrentPassword() override { return current; }
     std::optional<QString> askBackupPassword(bool) override {
         ++backupAsked;
         if (backupPasswords.isEmpty())
@@ -290,7 +292,14 @@ private slots:
         QCOMPARE(store::bookkey::readLimits(after), std::optional(SettingsPage::Cheap));
         QVERIFY(store::Database::open(after, store::bookkey::keyFor(after, first, SettingsPage::Cheap).text()));
 
+        // only with the password of now
         page.chosen = second;
+        page.current = second;
+        rec.clear();
+        click(&page, "changeBookPassword");
+        QCOMPARE(rec.shown, QStringList{QStringLiteral("数据密码错误，请重新输入。")});
+        QVERIFY(store::bookkey::openWithPassword(t.path(), first));
+        page.current = first;
         rec.clear();
         click(&page, "changeBookPassword");
         QCOMPARE(rec.last(), QStringLiteral("数据密码修改成功！"));
@@ -338,6 +347,7 @@ private slots:
 
         rec.clear();
         rec.answers = {true};
+        page.current = password;
         click(&page, "removeBookPassword");
         QCOMPARE(rec.last(), QStringLiteral("已取消数据密码。"));
         QVERIFY(!store::appsettings::bookProtected(t.settings()));
