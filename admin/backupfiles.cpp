@@ -1,6 +1,7 @@
 #include "backupfiles.h"
 
 #include "store/appsettings.h"
+#include "store/bookkey.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "trust/safefile.h"
@@ -90,6 +91,11 @@ QString write(store::Database& db, const QString& folder, const QDateTime& momen
         noRoom(size); // the disk filled up meanwhile
         throw;
     }
+    // A protected book's backup carries the cost limits of its key beside it; its salt is inside.
+    if (const auto limits = store::bookkey::readLimits(db.path()))
+        store::bookkey::writeLimits(target, *limits);
+    else
+        QFile::remove(store::bookkey::limitsPath(target));
     return target;
 }
 
@@ -99,7 +105,9 @@ QDateTime fileTime(const QFileInfo& info) {
 }
 
 bool isPrunable(const QString& fileName, const QDateTime& time, const QDateTime& threshold) {
-    return fileName.endsWith(QLatin1String(Extension), Qt::CaseInsensitive) && time.isValid() && time <= threshold;
+    const bool backup = fileName.endsWith(QLatin1String(Extension), Qt::CaseInsensitive) ||
+                        fileName.endsWith(QLatin1String(Extension) + QStringLiteral(".kdf"), Qt::CaseInsensitive);
+    return backup && time.isValid() && time <= threshold;
 }
 
 QDateTime pruneThreshold(const QDate& today) {

@@ -60,7 +60,8 @@ QString write(store::Database& db, const QString& folder, const QDateTime& momen
 // The time a backup counts from: its creation time where the file system records it, otherwise
 // its last modification.
 QDateTime fileTime(const QFileInfo& info);
-// A file is pruned when it is a backup (".xbak" in any letter case) not younger than the threshold.
+// A file is pruned when it is a backup (".xbak" in any letter case) or the limits file beside one
+// (".xbak.kdf") not younger than the threshold.
 bool isPrunable(const QString& fileName, const QDateTime& time, const QDateTime& threshold);
 // Midnight that starts the day ten days before today.
 QDateTime pruneThreshold(const QDate& today);

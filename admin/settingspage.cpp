@@ -1,12 +1,16 @@
 #include "settingspage.h"
 #include "backupfiles.h"
 #include "backupprompt.h"
+#include "bookpassword.h"
+#include "bookpassworddialog.h"
 #include "restore.h"
 
 #include "store/appsettings.h"
 #include "store/database.h"
+#include "store/password.h"
 #include "store/privatefiles.h"
 #include "store/settings.h"
+#include "ui/appcontext.h"
 #include "ui/guard.h"
 #include "ui/progresswindow.h"
 #include "ui/messages.h"
@@ -108,12 +112,29 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
     reminderRow->addWidget(reminderDays_);
     reminderRow->addStretch(1);
 
+    auto* bookBox = new QGroupBox(QStringLiteral("4、数据密码"), this);
+    bookBox->setObjectName(QStringLiteral("bookPasswordBox"));
+    auto* bookRow = new QHBoxLayout(bookBox);
+    bookRow->setContentsMargins(12, 14, 12, 10);
+    bookState_ = new QLabel(bookBox);
+    bookState_->setObjectName(QStringLiteral("bookPasswordState"));
+    bookState_->setWordWrap(true);
+    protect_ = makeButton(bookBox, QStringLiteral("设置数据密码"), QStringLiteral("protectBook"));
+    change_ = makeButton(bookBox, QStringLiteral("修改数据密码"), QStringLiteral("changeBookPassword"));
+    unprotect_ = makeButton(bookBox, QStringLiteral("取消数据密码"), QStringLiteral("removeBookPassword"));
+    bookRow->addWidget(bookState_, 1);
+    for (QPushButton* b : {protect_, change_, unprotect_}) {
+        b->setMinimumWidth(110);
+        bookRow->addWidget(b);
+    }
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(14);
     layout->addWidget(group);
     layout->addWidget(backupBox);
     layout->addWidget(reminderBox);
+    layout->addWidget(bookBox);
 
     privacyText_->setObjectName(QStringLiteral("privacyText"));
     privacyText_->setWordWrap(true);
@@ -138,6 +159,144 @@ Tf_sysset::Tf_sysset(ui::AppContext& ctx, QWidget* parent)
     connect(backup, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { backUpNow(); }); });
     connect(restore, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { restoreFromBackup(); }); });
     connect(privateButton, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { this->makePrivate(); }); });
+    connect(protect_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { protectBook(); }); });
+    connect(change_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { changeBookPassword(); }); });
+    connect(unprotect_, &QPushButton::clicked, this, [this] { ui::guard(this, [&] { removeBookPassword(); }); });
+}
+
+void Tf_sysset::showBookPassword() {
+    const bool on = store::appsettings::bookProtected(ctx().settings);
+    bookState_->setText(on ? QStringLiteral("账本已由数据密码保护：每次启动先输入数据密码，复制走的账本和此后的备份没有它打不开。")
+                           : QStringLiteral("账本还没有数据密码：拿到整个数据文件夹的人就能打开账本。"));
+    bookState_->setAccessibleName(bookState_->text());
+    protect_->setVisible(!on);
+    change_->setVisible(on);
+    unprotect_->setVisible(on);
+}
+
+namespace {
+// Runs a re-key under the progress window; a failure is told and leaves the book as it was.
+bool rekeyAside(QWidget* over, const QString& label, const std::function<void(const bookpassword::Options&)>& step,
+                const std::function<void()>& afterSwap) {
+    try {
+        ui::ProgressWindow progress(over, label);
+        bookpassword::Options o;
+        o.run = [&](const std::function<void(const backups::CopyProgress&)>& work) { progress.runAside(work); };
+        o.afterSwap = afterSwap;
+        step(o);
+        return true;
+    } catch (const backups::BackupError& e) {
+        ui::msg::error(over, e.message());
+        return false;
+    }
+}
+} // namespace
+
+void Tf_sysset::protectBook() {
+    if (!ui::msg::question(this,
+                           QStringLiteral("设置数据密码后，每次启动都要先输入它，复制走的账本文件夹和此后的备份没有它打不开。\n"
+                                          "请务必记住数据密码：忘记后账本和此后的备份都无法再打开，任何人都无法找回。\n"
+                                          "是否继续？"),
+                           QStringLiteral("数据密码")))
+        return;
+    const auto password = chosenPassword(false);
+    if (!password)
+        return;
+    if (rekeyAside(this, QStringLiteral("正在设置数据密码…"),
+                   [&](const bookpassword::Options& o) {
+                       bookpassword::protect(ctx().db, ctx().settings, password->text(), bookLimits(), o);
+                   },
+                   [this] { bookSwapped(); }))
+        ui::msg::info(this, QStringLiteral("数据密码设置成功！以后每次启动先输入数据密码。"));
+    showBookPassword();
+}
+
+bool Tf_sysset::currentPasswordConfirmed() {
+    auto typed = askCurrentPassword();
+    if (!typed)
+        return false;
+    const store::SecretText password(*typed);
+    store::wipe(*typed);
+    const QString book = ctx().db.path();
+    const auto limits = store::bookkey::readLimits(book).value_or(store::bookkey::shippedLimits());
+    std::optional<store::SecretText> derived;
+    {
+        ui::ProgressWindow progress(this, QStringLiteral("正在核对数据密码…"));
+        progress.runAside(
+            [&](const ui::Progress&) { derived.emplace(store::bookkey::keyFor(book, password.text(), limits)); });
+    }
+    if (derived->text() == ctx().db.key().text())
+        return true;
+    ui::msg::info(this, store::bookkey::WrongPassword().message());
+    return false;
+}
+
+void Tf_sysset::changeBookPassword() {
+    if (!currentPasswordConfirmed())
+        return;
+    const auto password = chosenPassword(true);
+    if (!password)
+        return;
+    if (rekeyAside(this, QStringLiteral("正在修改数据密码…"),
+                   [&](const bookpassword::Options& o) { bookpassword::change(ctx().db, password->text(), o); },
+                   [this] { bookSwapped(); })) {
+        if (ctx().forgetBookPassword)
+            ctx().forgetBookPassword();
+        ui::msg::info(this, QStringLiteral("数据密码修改成功！"));
+    }
+}
+
+void Tf_sysset::removeBookPassword() {
+    if (!ui::msg::question(this,
+                           QStringLiteral("取消数据密码后，账本改用保存在 sys_set.ini 中的密钥，拿到整个数据文件夹的人就能打开账本。\n"
+                                          "是否确定取消数据密码？"),
+                           QStringLiteral("数据密码")) ||
+        !currentPasswordConfirmed())
+        return;
+    if (rekeyAside(this, QStringLiteral("正在取消数据密码…"),
+                   [&](const bookpassword::Options& o) { bookpassword::remove(ctx().db, ctx().settings, o); },
+                   [this] { bookSwapped(); })) {
+        if (ctx().forgetBookPassword)
+            ctx().forgetBookPassword();
+        ui::msg::info(this, QStringLiteral("已取消数据密码。"));
+    }
+    showBookPassword();
+}
+
+std::optional<store::SecretText> Tf_sysset::chosenPassword(bool changing) {
+    auto chosen = choosePassword(changing);
+    if (!chosen)
+        return std::nullopt;
+    std::optional<store::SecretText> held(std::in_place, *chosen);
+    store::wipe(*chosen);
+    return held;
+}
+
+std::optional<QString> Tf_sysset::choosePassword(bool changing) {
+    BookPasswordDialog dialog(BookPasswordDialog::Mode::Choose,
+                              (changing ? QStringLiteral("请输入新的数据密码。") : QString()) +
+                                  QStringLiteral("忘记数据密码后，账本和此后的备份都无法再打开，任何人都无法找回。"),
+                              this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.password();
+}
+
+std::optional<QString> Tf_sysset::askCurrentPassword() {
+    BookPasswordDialog dialog(BookPasswordDialog::Mode::Ask, QStringLiteral("请先输入现在的数据密码："), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.password();
+}
+
+std::optional<QString> Tf_sysset::askBackupPassword(bool again) {
+    BookPasswordDialog dialog(BookPasswordDialog::Mode::Ask,
+                              again ? QStringLiteral("密码不对，这个备份打不开。请输入做这个备份时的数据密码（或当时的数据库密码）：")
+                                    : QStringLiteral("这个备份的密码与现在的账本不同。请输入做这个备份时的数据密码（或当时的数据库密码）："),
+                              this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.password();
 }
 
 void Tf_sysset::showPrivacy() {
@@ -169,6 +328,7 @@ void Tf_sysset::pageShown() {
     folder_->setText(backups::folderSetting(s));
     autoBackup_->setChecked(s.readBool(QLatin1String(store::mainset::AutoBackup), false));
     showPrivacy();
+    showBookPassword();
     const QSignalBlocker quiet(reminderDays_); // showing the setting is no change of it
     reminderDays_->setValue(store::appsettings::reminderDays(s));
 }
@@ -212,7 +372,10 @@ void Tf_sysset::restoreFromBackup() {
         return;
     try {
         ui::ProgressWindow progress(this, QStringLiteral("正在还原数据库…"));
-        restoreDatabase(ctx().db, file, store::appsettings::databasePassword(ctx().settings).text(),
+        // a backup made before the book had its password opens with the text key of then
+        const store::SecretText textKey = store::appsettings::databasePassword(ctx().settings);
+        restoreDatabase(ctx().db, file, {textKey.text(), QString::fromLatin1(store::appsettings::FirstKey)},
+                        [this](bool again) { return askBackupPassword(again); },
                         [&](const std::function<void(const backups::CopyProgress&)>& copy) { progress.runAside(copy); });
     } catch (const backups::BackupError& e) {
         ui::msg::error(this, e.message());

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "store/bookkey.h"
 #include "ui/page.h"
+
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -12,8 +15,8 @@ class QSpinBox;
 namespace admin {
 
 // The settings page "其它设置": the start page, the backup folder, the automatic backup switch,
-// "数据库备份" and "数据库还原", and how many days ahead reminders look. It reads the settings each time it is shown and writes every change
-// at once.
+// "数据库备份" and "数据库还原", how many days ahead reminders look, and the book password. It reads
+// the settings each time it is shown and writes every change at once.
 class Tf_sysset : public ui::Page {
     Q_OBJECT
 public:
@@ -26,6 +29,14 @@ protected:
     virtual QString pickFolder();
     virtual QString pickBackupFile();
     virtual void endProgram();
+    // The book password chosen (twice) or the one a backup was made with; nullopt is Cancel.
+    virtual std::optional<QString> choosePassword(bool changing);
+    virtual std::optional<QString> askBackupPassword(bool again);
+    virtual std::optional<QString> askCurrentPassword();
+    // How slow the key derivation of a newly protected book is: the shipped limits; tests lower them.
+    virtual store::bookkey::Limits bookLimits() const { return store::bookkey::shippedLimits(); }
+    // Test seam: runs between the swap of a re-keyed book and its reopening.
+    virtual void bookSwapped() {}
 
 private:
     void startPageChosen(int index);
@@ -35,6 +46,12 @@ private:
     void restoreFromBackup();
     void showPrivacy();
     void makePrivate();
+    void showBookPassword();
+    std::optional<store::SecretText> chosenPassword(bool changing); // choosePassword() in a wiped buffer
+    bool currentPasswordConfirmed(); // asked before the password is changed or taken off
+    void protectBook();
+    void changeBookPassword();
+    void removeBookPassword();
 
     QButtonGroup* startPages_;
     QLineEdit* folder_;
@@ -42,6 +59,10 @@ private:
     QWidget* privacy_;      // shown while other users can read the data folder or the book
     QLabel* privacyText_;
     QSpinBox* reminderDays_;
+    QLabel* bookState_;
+    QPushButton* protect_;
+    QPushButton* change_;
+    QPushButton* unprotect_;
 };
 
 } // namespace admin

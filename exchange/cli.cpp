@@ -2,6 +2,7 @@
 
 #include "store/appdir.h"
 #include "store/appsettings.h"
+#include "store/bookkey.h"
 #include "store/database.h"
 #include "store/settings.h"
 
@@ -13,11 +14,25 @@
 
 namespace exchange::cli {
 
-std::unique_ptr<store::Database> openDatabase(const QString& path) {
+std::unique_ptr<store::Database> openDatabase(const QString& path, bool passwordFromStdin) {
     if (!QFileInfo::exists(path))
         throw store::DbError(QStringLiteral("数据库文件“%1”不存在 / no such database file").arg(path));
+    if (passwordFromStdin) {
+        const store::SecretText password = store::bookkey::readPasswordFromStdin();
+        return store::bookkey::openWithPassword(path, password.text());
+    }
     const store::Settings settings(QFileInfo(path).absoluteDir().filePath(QLatin1String(store::SettingsFileName)));
-    return store::Database::open(path, store::appsettings::databasePassword(settings).text());
+    auto db = store::bookkey::openWithTextKey(path, settings);
+    if (!db)
+        throw store::DbError(QStringLiteral("这个账本设有数据密码，请加上 --password-stdin 并从标准输入给出数据密码 / the book "
+                                            "has a book password: give it on standard input with --password-stdin"));
+    return db;
+}
+
+QCommandLineOption passwordStdinOption() {
+    return QCommandLineOption(QStringLiteral("password-stdin"),
+                              QStringLiteral("从标准输入的第一行读取数据密码（设有数据密码的账本）/ read the book "
+                                             "password from the first line of standard input"));
 }
 
 QCommandLineOption databaseOption() {

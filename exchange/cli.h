@@ -15,11 +15,13 @@ class Database;
 
 namespace exchange::cli {
 
-// Opens the database file with the key from sys_set.ini beside it, as the program does.
-std::unique_ptr<store::Database> openDatabase(const QString& path);
+// Opens the database file with the key from sys_set.ini beside it, as the program does, or, with
+// `passwordFromStdin`, with the book password read from standard input (wiped after use).
+std::unique_ptr<store::Database> openDatabase(const QString& path, bool passwordFromStdin);
 
-// --db FILE, the same for both tools.
+// --db FILE and --password-stdin, the same for both tools.
 QCommandLineOption databaseOption();
+QCommandLineOption passwordStdinOption();
 
 // What a failure says: Chinese texts as they are, the engine's English after "详细信息：".
 QString errorText(const std::exception& e);

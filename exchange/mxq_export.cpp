@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         "dates) or CSV (UTF-8 with BOM; further tables go to \"NAME-SHEET.csv\")."));
     const QCommandLineOption help = p.addHelpOption();
     const QCommandLineOption db = cli::databaseOption();
+    const QCommandLineOption password = cli::passwordStdinOption();
     QCommandLineOption what(
         QStringLiteral("what"),
         QStringLiteral("导出内容 / what to export: entries 收入和支出, transfers 转账, loans 借出、借入"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
                             QStringLiteral("DAY"));
     QCommandLineOption to(QStringLiteral("to"), QStringLiteral("结束日期（含），yyyy-MM-dd / last day, included"),
                           QStringLiteral("DAY"));
-    p.addOptions({db, what, from, to});
+    p.addOptions({db, password, what, from, to});
     p.addPositionalArgument(QStringLiteral("OUTPUT"),
                             QStringLiteral("输出文件 .csv 或 .xlsx / OUTPUT.csv or OUTPUT.xlsx"));
     if (const auto stop = cli::parseArguments(p, help, "mxq-export"))
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     }
     removeUnfinishedExportsOnStop();
     try {
-        auto database = cli::openDatabase(p.value(db));
+        auto database = cli::openDatabase(p.value(db), p.isSet(password));
         const QString output = p.positionalArguments().first();
         auto sink = openSink(output);
         const qint64 rows = exportBook(*database, *part, range, *sink);

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         "1 失败或有无法读取的行 / failed or lines cannot be read, 2 参数错误 / bad arguments."));
     const QCommandLineOption help = p.addHelpOption();
     const QCommandLineOption db = cli::databaseOption();
+    const QCommandLineOption password = cli::passwordStdinOption();
     QCommandLineOption account(QStringLiteral("account"),
                                QStringLiteral("记入的账户名称；缺省时用名称与账单付款方式相符的账户，否则第一个账户 / "
                                               "account to book into; default: the one named like the bill's "
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
         QStringLiteral("也导入可能与其他来源（支付宝、微信支付、银行）账单中同一笔重复的行（缺省时跳过，--list 列出）/ "
                        "also import lines that may be the same money as another source's imported line (skipped by "
                        "default; --list shows them)"));
-    p.addOptions({db, account, member, dryRun, verbose, skipUnreadable, column, keepPossible});
+    p.addOptions({db, password, account, member, dryRun, verbose, skipUnreadable, column, keepPossible});
     p.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("账单文件 / the bill file"));
     if (const auto stop = cli::parseArguments(p, help, "mxq-import"))
         return *stop;
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        auto database = cli::openDatabase(p.value(db));
+        auto database = cli::openDatabase(p.value(db), p.isSet(password));
         Bill bill = readBill(p.positionalArguments().first());
         if (p.isSet(column)) {
             if (bill.source != Source::GenericCsv) {

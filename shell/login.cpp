@@ -3,6 +3,7 @@
 #include "picturebutton.h"
 #include "windowpictures.h"
 
+#include "store/bookkey.h"
 #include "store/database.h"
 #include "store/password.h"
 #include "ui/guard.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <memory>
 
 namespace shell {
@@ -90,6 +92,108 @@ TF_login::TF_login(PasswordStore& passwords, QWidget* parent)
     password_->setFocus();
 }
 
+struct TF_login::BookStep {
+    BookOpener open;
+    PasswordStore& remembered;
+    QString rememberName;
+    QLabel* caption = nullptr;
+};
+
+void TF_login::askBookPassword(BookOpener open, PasswordStore& remembered, const QString& rememberName) {
+    bookStep_.reset(new BookStep{std::move(open), remembered, rememberName});
+    // covers the picture's "用户名：" caption and the name list, which mean nothing yet
+    auto* caption = new QLabel(QStringLiteral("这个账本设有数据密码，请先输入数据密码："), this);
+    caption->setObjectName(QStringLiteral("bookPasswordCaption"));
+    caption->setGeometry(44, 60, 260, 28);
+    caption->setAutoFillBackground(true);
+    caption->setStyleSheet(QStringLiteral("background: white; color: #2f4f46;"));
+    caption->setBuddy(password_);
+    bookStep_->caption = caption;
+    showBookStep(true);
+    if (const auto pwd = remembered.read(rememberName)) {
+        password_->setText(*pwd);
+        remember_->setChecked(true);
+        QTimer::singleShot(0, this, [this] {
+            if (bookStep_)
+                tryBookPassword();
+        });
+    }
+}
+
+void TF_login::showBookStep(bool on) {
+    members_->setVisible(!on);
+    bookStep_->caption->setVisible(on);
+    password_->setAccessibleName(on ? QStringLiteral("数据密码") : QStringLiteral("密码"));
+    const QString rememberText = on ? QStringLiteral("记住数据密码") : QStringLiteral("记住用户名和密码");
+    rememberLabel_->setText(rememberText);
+    rememberLabel_->adjustSize();
+    remember_->setAccessibleName(rememberText);
+    password_->setMaxLength(on ? 128 : 29);
+    password_->setFocus();
+}
+
+void TF_login::tryBookPassword() {
+    if (checker_)
+        return;
+    struct Opening {
+        QString typed;
+        std::unique_ptr<store::Database> db;
+        QString failure;
+        bool wrong = false;
+        ~Opening() { store::wipe(typed); }
+    };
+    auto opening = std::make_shared<Opening>();
+    opening->typed = password_->text();
+    opening->typed.detach();
+    auto work = [opening, open = bookStep_->open] {
+        try {
+            opening->db = open(opening->typed);
+        } catch (const store::bookkey::WrongPassword& e) {
+            opening->wrong = true;
+            opening->failure = e.message();
+        } catch (const std::exception& e) {
+            opening->failure = QString::fromUtf8(e.what());
+        }
+    };
+    runAside(work, [this, opening] {
+        if (!opening->db) {
+            if (opening->wrong)
+                ui::msg::info(this, opening->failure);
+            else
+                ui::msg::error(this, QStringLiteral("无法打开数据库文件。\n%1").arg(opening->failure));
+            password_->clear();
+            password_->setFocus();
+            return;
+        }
+        opening->db->adoptByThisThread();
+        if (remember_->isChecked())
+            bookStep_->remembered.write(bookStep_->rememberName, opening->typed);
+        else
+            bookStep_->remembered.remove(bookStep_->rememberName);
+        opened_ = std::move(opening->db);
+        password_->clear();
+        showBookStep(false);
+        remember_->setChecked(false);
+        bookStep_->caption->deleteLater();
+        bookStep_.reset();
+        done(BookOpened);
+    });
+}
+
+void TF_login::runAside(const std::function<void()>& work, const std::function<void()>& then) {
+    checker_ = QThread::create(work);
+    connect(checker_, &QThread::finished, this, [this, then] {
+        checker_->deleteLater();
+        checker_ = nullptr;
+        setBusy(false);
+        then();
+    });
+    setBusy(true);
+    checker_->start();
+}
+
+std::unique_ptr<store::Database> TF_login::takeDatabase() { return std::move(opened_); }
+
 void TF_login::attach(store::Database& db) {
     db_ = &db;
     fillMembers();
@@ -148,6 +252,10 @@ struct TF_login::Check {
 };
 
 void TF_login::tryLogin() {
+    if (bookStep_) {
+        tryBookPassword();
+        return;
+    }
     if (checker_ || !db_)
         return;
     ui::guard(this, [this] {
@@ -168,24 +276,20 @@ void TF_login::tryLogin() {
             refuse();
             return;
         }
-        checker_ = QThread::create([check] {
-            try {
-                check->matched = store::CheckPassword(check->typed, check->stored);
-                if (check->matched && !store::isPasswordHash(check->stored))
-                    check->upgradedHash = store::MakePasswordHash(check->typed);
-            } catch (const std::exception& e) {
-                check->failure = QString::fromUtf8(e.what());
-            }
-        });
-        connect(checker_, &QThread::finished, this, [this, check] {
-            checker_->deleteLater();
-            checker_ = nullptr;
-            setBusy(false);
-            finishLogin(*check);
-            store::wipe(check->typed);
-        });
-        setBusy(true);
-        checker_->start();
+        runAside(
+            [check] {
+                try {
+                    check->matched = store::CheckPassword(check->typed, check->stored);
+                    if (check->matched && !store::isPasswordHash(check->stored))
+                        check->upgradedHash = store::MakePasswordHash(check->typed);
+                } catch (const std::exception& e) {
+                    check->failure = QString::fromUtf8(e.what());
+                }
+            },
+            [this, check] {
+                finishLogin(*check);
+                store::wipe(check->typed);
+            });
         emit checkStarted();
     });
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +30,17 @@ public:
     // the members. Until then no login can be tried.
     explicit TF_login(PasswordStore& passwords, QWidget* parent = nullptr);
     void attach(store::Database& db);
+
+    // A book with a book password (数据密码): before any member can log in, the window asks for it
+    // and opens the book with `open` on a worker thread (a wrong password throws WrongPassword,
+    // told in a message). The password may be remembered in `remembered` under `rememberName` when
+    // the box is ticked; a remembered one is tried at once. Once the book is open the window ends
+    // with BookOpened, and takeDatabase() hands the connection over.
+    using BookOpener = std::function<std::unique_ptr<store::Database>(const QString& password)>;
+    static constexpr int BookOpened = 2;
+    void askBookPassword(BookOpener open, PasswordStore& remembered, const QString& rememberName);
+    std::unique_ptr<store::Database> takeDatabase();
+    bool askingBookPassword() const { return bookStep_ != nullptr; }
 
     // LoginSucceeded: set once a password matched; never goes back to false.
     bool loginSucceeded() const { return succeeded_; }
@@ -56,6 +69,12 @@ protected:
 
 private:
     struct Check;
+    struct BookStep;
+
+    // Runs `work` on the checker thread with the window busy, then `then` here.
+    void runAside(const std::function<void()>& work, const std::function<void()>& then);
+    void tryBookPassword();
+    void showBookStep(bool on);
 
     void fillMembers();
     void readRemembered();
@@ -68,6 +87,8 @@ private:
     bool succeeded_ = false;
     QPoint dragStart_;
     QThread* checker_ = nullptr;
+    std::unique_ptr<BookStep> bookStep_;
+    std::unique_ptr<store::Database> opened_;
 
     QLabel* picture_;
     QComboBox* members_;

@@ -33,12 +33,15 @@ bool runJob(QKeychain::Job* job, int timeoutMs) {
 
 } // namespace
 
-KeychainPasswordStore::KeychainPasswordStore(int timeoutMs) : timeoutMs_(timeoutMs) {}
+KeychainPasswordStore::KeychainPasswordStore(int timeoutMs, QString service)
+    : timeoutMs_(timeoutMs), service_(std::move(service)) {}
 
 QString KeychainPasswordStore::serviceName() { return QStringLiteral("栎栎理财软件"); }
 
+QString KeychainPasswordStore::bookServiceName() { return QStringLiteral("栎栎理财软件 数据密码"); }
+
 std::optional<QString> KeychainPasswordStore::read(const QString& name) {
-    auto* job = new QKeychain::ReadPasswordJob(serviceName());
+    auto* job = new QKeychain::ReadPasswordJob(service_);
     job->setKey(name);
     if (!runJob(job, timeoutMs_)) {
         if (job->autoDelete() == false)
@@ -51,7 +54,7 @@ std::optional<QString> KeychainPasswordStore::read(const QString& name) {
 }
 
 bool KeychainPasswordStore::write(const QString& name, const QString& password) {
-    auto* job = new QKeychain::WritePasswordJob(serviceName());
+    auto* job = new QKeychain::WritePasswordJob(service_);
     job->setKey(name);
     job->setTextData(password);
     const bool ok = runJob(job, timeoutMs_);
@@ -61,7 +64,7 @@ bool KeychainPasswordStore::write(const QString& name, const QString& password) 
 }
 
 bool KeychainPasswordStore::remove(const QString& name) {
-    auto* job = new QKeychain::DeletePasswordJob(serviceName());
+    auto* job = new QKeychain::DeletePasswordJob(service_);
     job->setKey(name);
     const bool ok = runJob(job, timeoutMs_);
     if (ok || !job->autoDelete())

@@ -21,15 +21,18 @@ public:
 // to prompt, or no secret service at all, must never hang the login.
 class KeychainPasswordStore : public PasswordStore {
 public:
-    explicit KeychainPasswordStore(int timeoutMs = 3000);
+    explicit KeychainPasswordStore(int timeoutMs = 3000, QString service = serviceName());
     std::optional<QString> read(const QString& name) override;
     bool write(const QString& name, const QString& password) override;
     bool remove(const QString& name) override;
 
     static QString serviceName();
+    // Where book passwords are remembered, under the book's path: apart from the members' names.
+    static QString bookServiceName();
 
 private:
     int timeoutMs_;
+    QString service_;
 };
 
 // For tests: passwords in memory; `answering = false` behaves like a store that never answers.

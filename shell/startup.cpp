@@ -9,6 +9,7 @@
 
 #include "store/appdir.h"
 #include "store/appsettings.h"
+#include "store/bookkey.h"
 #include "store/database.h"
 #include "store/password.h"
 #include "store/settings.h"
@@ -126,23 +127,42 @@ int runProgram(QApplication& app) {
     }
 
     // Opening derives the key, a few dozen milliseconds of one processor: it runs on a second
-    // thread while this one builds the login window.
-    std::future<std::unique_ptr<store::Database>> opening =
-        std::async(std::launch::async, [held = store::appsettings::databasePassword(settings)]() mutable {
-            const store::SecretText key = std::move(held); // wiped when the opening ends
+    // thread while this one builds the login window. A book with a book password is opened by the
+    // login window once the password is typed.
+    const QString book = store::AppDir::file(QLatin1String(store::DatabaseFileName));
+    std::future<std::unique_ptr<store::Database>> opening = std::async(std::launch::async, [&settings, book] {
+        {
+            const store::SecretText key = store::appsettings::databasePassword(settings); // wiped at once
             prepareUserDataFolder(key.text());
-            return store::Database::open(store::AppDir::file(QLatin1String(store::DatabaseFileName)), key.text());
-        });
+        }
+        return store::bookkey::openWithTextKey(book, settings);
+    });
     KeychainPasswordStore passwords;
+    KeychainPasswordStore bookPasswords(3000, KeychainPasswordStore::bookServiceName());
+    const QString bookName = QDir::toNativeSeparators(QFileInfo(book).absoluteFilePath());
     auto login = std::make_unique<TF_login>(passwords);
     std::unique_ptr<store::Database> db;
     try {
         db = opening.get();
-        db->adoptByThisThread();
+        if (db)
+            db->adoptByThisThread();
     } catch (const std::exception& e) {
         ui::msg::error(nullptr,
                        QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(ui::errorText(QString::fromUtf8(e.what()))));
         return 1;
+    }
+    if (!db) {
+        login->askBookPassword(
+            [book](const QString& password) { return store::bookkey::openWithPassword(book, password); }, bookPasswords,
+            bookName);
+        if (login->exec() != TF_login::BookOpened)
+            return 0;
+        db = login->takeDatabase();
+        try {
+            store::bookkey::recordProtected(settings); // finishes a protection cut off before sys_set.ini was written
+        } catch (const std::exception&) {
+            // the book opens with its password either way
+        }
     }
     // A login writes to the database, so a folder or file that cannot be written ends the program
     // here, before anyone types a password that could never be recorded.
@@ -181,6 +201,7 @@ int runProgram(QApplication& app) {
     login.reset();
 
     ctx.forgetPassword = [&passwords](const QString& name) { passwords.remove(name); };
+    ctx.forgetBookPassword = [&bookPasswords, bookName] { bookPasswords.remove(bookName); };
     buildWindow();
     window->show();
     return app.exec();

@@ -13,7 +13,26 @@ QString read(const Settings& s, const char* key, const char* def) {
 
 SecretText databasePassword(const Settings& s) {
     // the value is taken as written: spaces may belong to a password
-    return SecretText(s.readText(QStringLiteral("DatabasePassword"), QStringLiteral("wobtan"), QLatin1String(Section)));
+    return SecretText(
+        s.readText(QStringLiteral("DatabasePassword"), QString::fromLatin1(FirstKey), QLatin1String(Section)));
+}
+void setDatabasePassword(Settings& s, const QString& key) {
+    s.writeText(QStringLiteral("DatabasePassword"), key, QLatin1String(Section));
+}
+void removeDatabasePassword(Settings& s) { s.remove(QStringLiteral("DatabasePassword"), QLatin1String(Section)); }
+bool hasDatabasePassword(const Settings& s) {
+    // read as a secret: the value is wiped at once
+    const SecretText v(s.readText(QStringLiteral("DatabasePassword"), QString(), QLatin1String(Section)));
+    return !v.text().isNull();
+}
+bool bookProtected(const Settings& s) {
+    return s.readBool(QStringLiteral("BookPassword"), false, QLatin1String(Section));
+}
+void setBookProtected(Settings& s, bool on) {
+    if (on)
+        s.writeBool(QStringLiteral("BookPassword"), true, QLatin1String(Section));
+    else
+        s.remove(QStringLiteral("BookPassword"), QLatin1String(Section));
 }
 QString updateCheckUrl(const Settings& s) {
     return read(s, "UpdateCheckUrl", "http://www.lilisoft.example/zy_new/var.asp");

@@ -9,7 +9,9 @@ namespace store {
 
 // The program's own choices in sys_set.ini, beside the keys of section Main_set.
 // Section [Program]:
-//   DatabasePassword  key of mxq.dll                        default "wobtan"
+//   DatabasePassword  key of mxq.dll                        default "wobtan"; gone once the book has a
+//                     book password (bookkey.h)
+//   BookPassword      1 while the book is protected by a book password   default 0
 //   UpdateCheckUrl    version check of the help menu        default below
 //   HelpUrl           "在线帮助"                             default below
 //   WebSiteUrl        "官方网站"                             default below
@@ -19,9 +21,16 @@ namespace store {
 namespace appsettings {
 
 inline constexpr const char* Section = "Program";
+// The key every book starts with; published, so it keeps nobody out.
+inline constexpr const char* FirstKey = "wobtan";
 
 // Read once where it is needed and wiped when the caller is done with it.
 SecretText databasePassword(const Settings& s);
+void setDatabasePassword(Settings& s, const QString& key);
+void removeDatabasePassword(Settings& s);
+bool hasDatabasePassword(const Settings& s);
+bool bookProtected(const Settings& s);
+void setBookProtected(Settings& s, bool on);
 QString updateCheckUrl(const Settings& s);
 QString helpUrl(const Settings& s);
 QString webSiteUrl(const Settings& s);

@@ -210,6 +210,19 @@ void createPrivateFile(const QString& path) {
 }
 #endif
 
+// A raw key may carry a salt after the key itself ("x'<key><salt>'"), which the engine writes into
+// the file; every later opening needs only the key.
+void keepKeyOnly(QByteArray& key) {
+    constexpr int WithSalt = 3 + 2 * (32 + 16);
+    if (key.size() != WithSalt || !key.startsWith("x'"))
+        return;
+    QByteArray shorter = key.left(2 + 64) + '\'';
+    wipe(key);
+    key = shorter;
+    key.detach();
+    wipe(shorter);
+}
+
 void checkBookFile(const QString& path) {
     const QFileInfo info(path);
     if (info.isSymLink())
@@ -266,6 +279,7 @@ std::unique_ptr<Database> Database::openKeyed(const QString& path, const QString
     const int keyed = sqlite3_key(raw, k.constData(), k.size());
     db->key_ = k;
     db->key_.detach(); // its own copy, so that wiping k leaves it
+    keepKeyOnly(db->key_);
     wipe(k); // SQLCipher keeps its own copy of what it needs
     if (keyed != SQLITE_OK)
         db->raise();
@@ -342,6 +356,26 @@ void Database::execScript(const QString& sql) {
 qint64 Database::scalarInt(const QString& sql) {
     Statement s(*this, sql);
     return s.next() ? s.integer(0) : 0;
+}
+
+void Database::rekey(const QString& key) {
+    if (!db_)
+        raise();
+    QByteArray k = key.toUtf8();
+    const int rc = sqlite3_rekey(db_, k.constData(), k.size());
+    if (rc == SQLITE_OK) {
+        wipe(key_);
+        key_ = k;
+        key_.detach();
+    }
+    wipe(k);
+    if (rc != SQLITE_OK)
+        raise();
+    keepKeyOnly(key_);
+}
+
+SecretText Database::key() const {
+    return SecretText(QString::fromUtf8(key_));
 }
 
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

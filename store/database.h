@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 #include "money.h"
+#include "password.h"
 
 #include <QDate>
 #include <QHash>
@@ -101,6 +102,11 @@ public:
     // Opens the same file again with `key`, checked as open() checks it; throws DbError and stays
     // closed on failure.
     void reopen(const QString& key);
+
+    // Encrypts the whole file with another key (PRAGMA rekey); the connection goes on with it.
+    void rekey(const QString& key);
+    // The key this connection was opened with, for opening a copy of the file the same way.
+    SecretText key() const;
 
     qint64 lastInsertId() const;
     int changes() const;

@@ -116,6 +116,14 @@ bool Settings::readBool(const QString& key, bool def, const QString& section) co
 }
 
 void Settings::writeText(const QString& key, const QString& value, const QString& section) {
+    rewrite(key, value, section);
+}
+
+void Settings::remove(const QString& key, const QString& section) {
+    rewrite(key, std::nullopt, section);
+}
+
+void Settings::rewrite(const QString& key, const std::optional<QString>& value, const QString& section) {
     bool unreadable = false;
     Lines held;
     readLines(path_, held, &unreadable);
@@ -145,11 +153,19 @@ void Settings::writeText(const QString& key, const QString& value, const QString
             insertAt = i + 1;
         QString old;
         if (isKeyLine(lines[i], key, &old)) {
-            const int eq = lines[i].indexOf(QLatin1Char('='));
-            lines[i] = lines[i].left(eq + 1) + value;
+            wipe(old);
+            if (value) {
+                const int eq = lines[i].indexOf(QLatin1Char('='));
+                lines[i] = lines[i].left(eq + 1) + *value;
+            } else {
+                wipe(lines[i]);
+                lines.removeAt(i);
+            }
             written = true;
         }
     }
+    if (!value && !written)
+        return; // nothing to remove
     if (!written) {
         if (sectionStart < 0) {
             if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
@@ -157,7 +173,7 @@ void Settings::writeText(const QString& key, const QString& value, const QString
             lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
             insertAt = lines.size();
         }
-        lines.insert(insertAt, key + QLatin1Char('=') + value);
+        lines.insert(insertAt, key + QLatin1Char('=') + *value);
     }
 
     // Written beside the file and renamed over it: a link planted at sys_set.ini is replaced,

@@ -34,8 +34,11 @@ public:
     void writeInt(const QString& key, int value, const QString& section = QLatin1String(MainSection));
     void writeText(const QString& key, const QString& value, const QString& section = QLatin1String(MainSection));
     void writeBool(const QString& key, bool value, const QString& section = QLatin1String(MainSection));
+    // Takes the key out of the file; nothing is written when it is not there.
+    void remove(const QString& key, const QString& section = QLatin1String(MainSection));
 
 private:
+    void rewrite(const QString& key, const std::optional<QString>& value, const QString& section);
     std::optional<QString> value(const QString& section, const QString& key) const;
 
     QString path_;

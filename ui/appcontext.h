@@ -39,6 +39,8 @@ struct AppContext {
     // members page calls it when a member is renamed, given a new password or deleted, so that no
     // old password lingers there. Empty when nothing is remembered (tests).
     std::function<void(const QString& memberName)> forgetPassword;
+    // The same for the book password, after it was changed or taken off.
+    std::function<void()> forgetBookPassword;
 
     AppContext(store::Database& d, store::Settings& s) : db(d), settings(s) {}
 };

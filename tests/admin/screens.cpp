@@ -2,6 +2,7 @@
 //   admin-screens OUTPUT_FOLDER
 // Each sub-page is shown inside the system page, at the size the main window's page host gives it.
 #include "admin/backupprompt.h"
+#include "admin/bookpassworddialog.h"
 #include "admin/memberdialog.h"
 #include "admin/systempage.h"
 #include "categories/register.h"
@@ -51,5 +52,10 @@ int main(int argc, char** argv) {
     admin::TF_backup prompt(ctx, &page);
     prompt.show();
     shoot(&prompt, nullptr, out.filePath(QStringLiteral("backup-prompt.png")));
+    admin::BookPasswordDialog book(admin::BookPasswordDialog::Mode::Choose,
+                                   QStringLiteral("忘记数据密码后，账本和此后的备份都无法再打开，任何人都无法找回。"), &page);
+    book.show();
+    book.findChild<QWidget*>(QStringLiteral("bookPassword"))->setProperty("text", QStringLiteral("family2024"));
+    shoot(&book, nullptr, out.filePath(QStringLiteral("book-password.png")));
     return 0;
 }

@@ -209,6 +209,8 @@ private slots:
         QTest::newRow("other extension") << "a.txt" << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << false;
         QTest::newRow("xbak in the middle") << "a.xbak.bak" << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << false;
         QTest::newRow("no dot") << "axbak" << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << false;
+        QTest::newRow("limits beside a backup") << "a.xbak.kdf" << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << true;
+        QTest::newRow("limits beside the book") << "mxq.dll.kdf" << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << false;
         QTest::newRow("unknown time") << "a.xbak" << QDateTime() << false;
     }
     void prunableAtTheThreshold() {
@@ -287,7 +289,7 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             try {
-                restoreDatabase(t.db(), path, Key);
+                restoreDatabase(t.db(), path, {});
                 QFAIL("no error");
             } catch (const backups::BackupError& e) {
                 QVERIFY2(QString::fromUtf8(e.what()).contains(kind), e.what());
@@ -307,7 +309,7 @@ private slots:
         t.addEntry(false, cat, yuan("99.99"), QDate(2024, 1, 6));
         QCOMPARE(expenseCount(t.db()), 2);
 
-        restoreDatabase(t.db(), backup, Key);
+        restoreDatabase(t.db(), backup, {});
         QCOMPARE(digest(t.path()), digest(backup));
         QCOMPARE(filesUnder(t.dir()).filter(QStringLiteral("mxq")), QStringList{QStringLiteral("mxq.dll")});
         // the running connection writes nothing more, to either file
@@ -351,7 +353,7 @@ private slots:
         }
         const QByteArray before = digest(t.path());
         MsgRecorder rec;
-        QVERIFY_THROWS_EXCEPTION(backups::BackupError, restoreDatabase(t.db(), chosen, Key));
+        QVERIFY_THROWS_EXCEPTION(backups::BackupError, restoreDatabase(t.db(), chosen, {}));
         QCOMPARE(digest(t.path()), before);
         QCOMPARE(filesUnder(t.dir()).filter(QStringLiteral("mxq")), QStringList{QStringLiteral("mxq.dll")});
         t.addMember(QStringLiteral("still writable")); // the connection goes on as before

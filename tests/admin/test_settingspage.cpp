@@ -1,10 +1,12 @@
 #include "admin/backupfiles.h"
+#include "admin/bookpassworddialog.h"
 #include "admin/settingspage.h"
 
 #include "msgrecorder.h"
 #include "testdb.h"
 
 #include "store/appsettings.h"
+#include "store/bookkey.h"
 #include "ui/appcontext.h"
 
 #include <QCheckBox>
@@ -27,11 +29,32 @@ public:
     QString folderAnswer;
     QString fileAnswer;
     int ended = 0;
+    std::optional<QString> chosen;  // the book password "typed twice"
+    QStringList backupPasswords;    // answers to the backup's password, first first; then Cancel
+    int backupAsked = 0;
+    bool failSwap = false;
+    std::optional<QString> current; // the book password asked for before a change
+
+    // cheap limits: the derivation is not what these tests are about
+    static constexpr store::bookkey::Limits Cheap{1, 64};
 
 protected:
     QString pickFolder() override { return folderAnswer; }
     QString pickBackupFile() override { return fileAnswer; }
     void endProgram() override { ++ended; }
+    std::optional<QString> choosePassword(bool) override { return chosen; }
+    std::optional<QString> askCurrentPassword() override { return current; }
+    std::optional<QString> askBackupPassword(bool) override {
+        ++backupAsked;
+        if (backupPasswords.isEmpty())
+            return std::nullopt;
+        return backupPasswords.takeFirst();
+    }
+    store::bookkey::Limits bookLimits() const override { return Cheap; }
+    void bookSwapped() override {
+        if (failSwap)
+            throw std::runtime_error("power cut");
+    }
 };
 
 template <typename T> T* child(QWidget* root, const char* name) {
@@ -223,6 +246,173 @@ private slots:
         QCOMPARE(page.ended, 0);
         QVERIFY(!ctx.skipCloseTimeBackup);
         QCOMPARE(t.count(QStringLiteral("s_user")), 1);
+    }
+
+    // Protect, back up, change, restore backups from before each step, take the password off.
+    void bookPasswordProtectsTheBookAndItsBackups() {
+        QTemporaryDir out;
+        TestDb t;
+        t.addMember(QStringLiteral("妈妈"));
+        const QString wobtan = QString::fromLatin1(store::appsettings::FirstKey);
+        const QString first = QStringLiteral("家里的 Secret 1");
+        const QString second = QStringLiteral("another pass 2");
+        ui::AppContext ctx(t.db(), t.settings());
+        int forgotten = 0;
+        ctx.forgetBookPassword = [&] { ++forgotten; };
+        SettingsPage page(ctx, nullptr);
+        page.show();
+        child<QLineEdit>(&page, "sEdit1")->setText(out.path());
+        MsgRecorder rec;
+        const QString before = admin::backups::write(t.db(), out.path(), QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+        QVERIFY(!QFileInfo::exists(store::bookkey::limitsPath(before)));
+
+        // the warning comes first; Cancel there changes nothing
+        rec.answers = {false};
+        click(&page, "protectBook");
+        QVERIFY(rec.last().contains(QStringLiteral("无法找回")));
+        QVERIFY(store::Database::open(t.path(), wobtan));
+
+        page.chosen = first;
+        rec.clear();
+        rec.answers = {true};
+        click(&page, "protectBook");
+        QCOMPARE(rec.last(), QStringLiteral("数据密码设置成功！以后每次启动先输入数据密码。"));
+        QVERIFY_THROWS_EXCEPTION(store::DbError, store::Database::open(t.path(), wobtan));
+        QVERIFY_THROWS_EXCEPTION(store::bookkey::WrongPassword, store::bookkey::openWithPassword(t.path(), second));
+        QCOMPARE(store::bookkey::openWithPassword(t.path(), first)->scalarInt(QStringLiteral("SELECT count(*) FROM s_user")), 1);
+        QVERIFY(store::appsettings::bookProtected(t.settings()));
+        QVERIFY(!iniText(t).contains(QStringLiteral("DatabasePassword"), Qt::CaseInsensitive));
+        QVERIFY(store::bookkey::openWithTextKey(t.path(), t.settings()) == nullptr);
+        QVERIFY(!child<QPushButton>(&page, "protectBook")->isVisibleTo(&page));
+        t.addMember(QStringLiteral("爸爸")); // the running connection goes on with the new key
+
+        // a backup made now needs the password, and carries its limits
+        const QString after = admin::backups::write(t.db(), out.path(), QDateTime(QDate(2024, 1, 2), QTime(8, 0)));
+        QVERIFY_THROWS_EXCEPTION(store::DbError, store::Database::open(after, wobtan));
+        QCOMPARE(store::bookkey::readLimits(after), std::optional(SettingsPage::Cheap));
+        QVERIFY(store::Database::open(after, store::bookkey::keyFor(after, first, SettingsPage::Cheap).text()));
+
+        // only with the password of now
+        page.chosen = second;
+        page.current = second;
+        rec.clear();
+        click(&page, "changeBookPassword");
+        QCOMPARE(rec.shown, QStringList{QStringLiteral("数据密码错误，请重新输入。")});
+        QVERIFY(store::bookkey::openWithPassword(t.path(), first));
+        page.current = first;
+        rec.clear();
+        click(&page, "changeBookPassword");
+        QCOMPARE(rec.last(), QStringLiteral("数据密码修改成功！"));
+        QCOMPARE(forgotten, 1);
+        QVERIFY_THROWS_EXCEPTION(store::bookkey::WrongPassword, store::bookkey::openWithPassword(t.path(), first));
+        QVERIFY(store::bookkey::openWithPassword(t.path(), second));
+
+        // the backup from before the change: asked for, a wrong answer asks again, Cancel refuses
+        page.fileAnswer = after;
+        page.backupPasswords = {QStringLiteral("not it")};
+        rec.clear();
+        rec.answers = {true};
+        click(&page, "Button8");
+        QCOMPARE(page.backupAsked, 2);
+        QVERIFY(rec.last().contains(QStringLiteral("不是本软件的数据库备份")));
+        QCOMPARE(page.ended, 0);
+        QCOMPARE(t.count(QStringLiteral("s_user")), 2);
+
+        // the backup from before the protection opens with the first key and is re-keyed
+        page.fileAnswer = before;
+        page.backupAsked = 0;
+        rec.clear();
+        rec.answers = {true};
+        click(&page, "Button8");
+        QCOMPARE(rec.last(), QStringLiteral("数据库还原成功，请关闭软件，再打开!"));
+        QCOMPARE(page.backupAsked, 0);
+        QVERIFY_THROWS_EXCEPTION(store::DbError, store::Database::open(t.path(), wobtan));
+        QCOMPARE(store::bookkey::openWithPassword(t.path(), second)->scalarInt(QStringLiteral("SELECT count(*) FROM s_user")), 1);
+    }
+
+    void restoreAsksForTheBackupsPasswordAndTakingItOffLeavesAKeyInTheSettings() {
+        QTemporaryDir out;
+        TestDb t;
+        const QString password = QStringLiteral("第一个数据密码");
+        ui::AppContext ctx(t.db(), t.settings());
+        SettingsPage page(ctx, nullptr);
+        child<QLineEdit>(&page, "sEdit1")->setText(out.path());
+        MsgRecorder rec;
+        page.chosen = password;
+        rec.answers = {true};
+        click(&page, "protectBook");
+        t.addMember(QStringLiteral("妈妈"));
+        const QString protectedBackup = admin::backups::write(t.db(), out.path(), QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+        t.addMember(QStringLiteral("爸爸"));
+
+        rec.clear();
+        rec.answers = {true};
+        page.current = password;
+        click(&page, "removeBookPassword");
+        QCOMPARE(rec.last(), QStringLiteral("已取消数据密码。"));
+        QVERIFY(!store::appsettings::bookProtected(t.settings()));
+        QVERIFY(!QFileInfo::exists(store::bookkey::limitsPath(t.path())));
+        const store::SecretText key = store::appsettings::databasePassword(t.settings());
+        QVERIFY(key.text() != QString::fromLatin1(store::appsettings::FirstKey));
+        QVERIFY(store::Database::open(t.path(), key.text()));
+        QVERIFY(store::bookkey::openWithTextKey(t.path(), t.settings()));
+
+        // a backup made under the password: its password is asked for, and it comes back under the text key
+        page.fileAnswer = protectedBackup;
+        page.backupPasswords = {password};
+        rec.clear();
+        rec.answers = {true};
+        click(&page, "Button8");
+        QCOMPARE(page.backupAsked, 1);
+        QCOMPARE(rec.last(), QStringLiteral("数据库还原成功，请关闭软件，再打开!"));
+        QCOMPARE(store::Database::open(t.path(), key.text())->scalarInt(QStringLiteral("SELECT count(*) FROM s_user")), 1);
+    }
+
+    void chosenPasswordIsLongEnoughAndTypedTheSameTwice_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("seven characters") << "1234567" << "1234567" << "数据密码至少要有 8 个字符。";
+        QTest::newRow("two different") << "12345678" << "12345679" << "两次输入的数据密码不一样，请重新输入。";
+        QTest::newRow("eight, the same") << "我家的账本 '%_" << "我家的账本 '%_" << "";
+    }
+    void chosenPasswordIsLongEnoughAndTypedTheSameTwice() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, refusal);
+        MsgRecorder rec;
+        admin::BookPasswordDialog d(admin::BookPasswordDialog::Mode::Choose, QStringLiteral("无法找回"), nullptr);
+        d.show();
+        child<QLineEdit>(&d, "bookPassword")->setText(first);
+        child<QLineEdit>(&d, "bookPasswordAgain")->setText(second);
+        QVERIFY(child<QLabel>(&d, "bookPasswordStrength")->text().startsWith(QStringLiteral("密码强度：")));
+        QTest::keyClick(child<QLineEdit>(&d, "bookPasswordAgain"), Qt::Key_Return);
+        QCOMPARE(rec.last(), refusal);
+        QCOMPARE(d.result() == QDialog::Accepted, refusal.isEmpty());
+        if (refusal.isEmpty())
+            QCOMPARE(d.password(), first);
+    }
+
+    // A failure between the swap and the reopening puts the old book back, on its old key.
+    void aFailedProtectionLeavesTheBookOnItsOldKey() {
+        TestDb t;
+        t.addMember(QStringLiteral("妈妈"));
+        t.settings().writeText(QStringLiteral("DatabasePassword"), QStringLiteral("wobtan"), QStringLiteral("Program"));
+        ui::AppContext ctx(t.db(), t.settings());
+        SettingsPage page(ctx, nullptr);
+        MsgRecorder rec;
+        page.chosen = QStringLiteral("never set 123");
+        page.failSwap = true;
+        rec.answers = {true};
+        click(&page, "protectBook");
+        QVERIFY2(rec.last().contains(QStringLiteral("设置数据密码失败")) && rec.last().contains(QStringLiteral("没有任何改动")),
+                 qPrintable(rec.last()));
+        QVERIFY(!store::appsettings::bookProtected(t.settings()));
+        QVERIFY(iniText(t).contains(QStringLiteral("DatabasePassword=wobtan")));
+        QVERIFY(!QFileInfo::exists(store::bookkey::limitsPath(t.path())));
+        QCOMPARE(store::Database::open(t.path(), QStringLiteral("wobtan"))->scalarInt(QStringLiteral("SELECT count(*) FROM s_user")), 1);
+        t.addMember(QStringLiteral("爸爸")); // the connection is back on the old book
+        QVERIFY(child<QPushButton>(&page, "protectBook")->isVisibleTo(&page));
     }
 };
 

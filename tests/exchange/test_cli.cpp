@@ -3,6 +3,8 @@
 
 #include "exchange/textdecode.h"
 #include "exchange/xlsxreader.h"
+#include "store/appsettings.h"
+#include "store/bookkey.h"
 #include "store/startingdb.h"
 
 #include <QDir>
@@ -21,9 +23,11 @@ struct Run {
     QString err;
 };
 
-Run run(const char* program, const QStringList& args) {
+Run run(const char* program, const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     p.start(QString::fromUtf8(program), args);
+    p.write(input);
+    p.closeWriteChannel();
     if (!p.waitForFinished(60000))
         qFatal("%s did not finish", program);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -144,6 +148,34 @@ private slots:
                   QByteArrayLiteral("[Program]\nDatabasePassword=wrong\n"));
         r = run(MXQ_EXPORT, {QStringLiteral("--db"), db, dir.filePath(QStringLiteral("x.csv"))});
         QCOMPARE(r.status, 1);
+    }
+
+    // mxq-init makes a protected book; the tools open it only with the password on standard input.
+    void bookPasswordOnStandardInput() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("mxq.dll"));
+        const QString password = QStringLiteral("家里的 password");
+        Run r = run(MXQ_INIT, {QStringLiteral("--password-stdin"), db}, "short\n");
+        QCOMPARE(r.status, 1);
+        QVERIFY(!QFile::exists(db));
+        r = run(MXQ_INIT, {QStringLiteral("--password-stdin"), db}, password.toUtf8() + "\r\n");
+        QCOMPARE(r.status, 0);
+        const store::Settings settings(dir.filePath(QStringLiteral("sys_set.ini")));
+        QVERIFY(store::appsettings::bookProtected(settings));
+        QVERIFY(store::bookkey::openWithPassword(db, password));
+
+        const QString csv = dir.filePath(QStringLiteral("x.csv"));
+        const QStringList args{QStringLiteral("--db"), db, QStringLiteral("--what"), QStringLiteral("accounts"), csv};
+        r = run(MXQ_EXPORT, args);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("--password-stdin")), qPrintable(r.err));
+        r = run(MXQ_EXPORT, QStringList{QStringLiteral("--password-stdin")} + args, "wrong password\n");
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("数据密码错误")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(csv));
+        r = run(MXQ_EXPORT, QStringList{QStringLiteral("--password-stdin")} + args, password.toUtf8() + "\n");
+        QCOMPARE(r.status, 0);
+        QVERIFY(QFile::exists(csv));
     }
 
     void exportWritesTheChosenPartAndRange() {

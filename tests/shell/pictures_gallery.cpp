@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
     shell::TF_login login(f.t.db(), passwords);
     login.show();
     save(login, out, "login");
+    shell::TF_login book(passwords);
+    book.askBookPassword([](const QString&) { return std::unique_ptr<store::Database>(); }, passwords, QString());
+    book.show();
+    save(book, out, "login-book");
 
     mainWindow(f, ctx, 0, out, "welcome");
     mainWindow(f, ctx, 1, out, "home");

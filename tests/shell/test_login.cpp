@@ -1,8 +1,11 @@
 #include "msgrecorder.h"
 #include "testdb.h"
 
+#include "admin/bookpassword.h"
 #include "shell/login.h"
 #include "shell/passwordstore.h"
+#include "store/appsettings.h"
+#include "store/bookkey.h"
 #include "store/password.h"
 
 #include <QCheckBox>
@@ -255,6 +258,51 @@ private slots:
         login(w, QString(), QString(), false);
         QVERIFY(!w.loginSucceeded());
         QCOMPARE(f.msgs.last(), QStringLiteral("密码错误，请重新输入"));
+    }
+
+    // A protected book: the window asks for the book password first, then for the member's.
+    void bookPasswordComesFirst() {
+        LoginFixture f;
+        f.t.addMember(QStringLiteral("妈妈"), store::MakePasswordHash(QStringLiteral("abc")));
+        const QString password = QStringLiteral("一家人的 password");
+        admin::bookpassword::protect(f.t.db(), f.t.settings(), password, {1, 64});
+        QVERIFY(store::bookkey::openWithTextKey(f.t.path(), f.t.settings()) == nullptr);
+        const QString path = f.t.path();
+        auto open = [path](const QString& typed) { return store::bookkey::openWithPassword(path, typed); };
+        MemoryPasswordStore books;
+
+        TF_login w(f.store);
+        w.askBookPassword(open, books, QStringLiteral("book"));
+        QVERIFY(names(w)->isHidden());
+        QCOMPARE(pwd(w)->accessibleName(), QStringLiteral("数据密码"));
+        QCOMPARE(remember(w)->accessibleName(), QStringLiteral("记住数据密码"));
+        for (const QString& wrong : {QStringLiteral("一家人的 Password"), QString()}) {
+            pwd(w)->setText(wrong);
+            QTest::keyClick(pwd(w), Qt::Key_Return);
+            waitForCheck(w);
+            QCOMPARE(f.msgs.last(), QStringLiteral("数据密码错误，请重新输入。"));
+            QVERIFY(w.askingBookPassword());
+            QVERIFY(pwd(w)->text().isEmpty());
+        }
+        pwd(w)->setText(password);
+        remember(w)->setChecked(true);
+        QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label3")), Qt::LeftButton);
+        waitForCheck(w);
+        QCOMPARE(w.result(), TF_login::BookOpened);
+        QCOMPARE(books.entries.value(QStringLiteral("book")), password);
+        auto db = w.takeDatabase();
+        QVERIFY(db);
+        w.attach(*db);
+        QVERIFY(!names(w)->isHidden());
+        QCOMPARE(pwd(w)->accessibleName(), QStringLiteral("密码"));
+        login(w, QStringLiteral("妈妈"), QStringLiteral("abc"), false);
+        QVERIFY(w.loginSucceeded());
+
+        // remembered: the next start opens the book by itself
+        TF_login again(f.store);
+        again.askBookPassword(open, books, QStringLiteral("book"));
+        QTRY_VERIFY_WITH_TIMEOUT(!again.askingBookPassword(), 10000);
+        QVERIFY(again.takeDatabase());
     }
 };
 

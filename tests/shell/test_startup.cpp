@@ -1,7 +1,9 @@
 #include "msgrecorder.h"
 
+#include "shell/login.h"
 #include "shell/startup.h"
 #include "store/appdir.h"
+#include "store/bookkey.h"
 #include "store/startingdb.h"
 
 #include <QApplication>
@@ -153,6 +155,52 @@ private slots:
             QCOMPARE(left, QByteArray("4242\n栎栎理财软件\n客厅的电脑\n"));
         else
             QVERIFY2(!left.contains("客厅的电脑"), left.constData());
+    }
+
+    // A book with a book password asks for it before anything else, also when the protection was
+    // cut off before sys_set.ini said so; a wrong one is refused and the window stays.
+    void protectedBookAsksForItsPasswordFirst_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::newRow("protected") << QByteArray("[Program]\r\nBookPassword=1\r\n");
+        QTest::newRow("cut off before sys_set.ini") << QByteArray("[Program]\r\nDatabasePassword=wobtan\r\n");
+    }
+    void protectedBookAsksForItsPasswordFirst() {
+        QFETCH(QByteArray, ini);
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("mxq.dll"));
+        const store::bookkey::Limits cheap{1, 64};
+        QVERIFY(store::bookkey::writeLimits(db, cheap).isEmpty());
+        store::createStartingDatabase(db, store::bookkey::newKey(QStringLiteral("right password"), cheap).text());
+        QFile f(dir.filePath(QStringLiteral("sys_set.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+        f.close();
+        store::AppDir::setPath(dir.path());
+        MsgRecorder msgs;
+        bool asked = false;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* login = qobject_cast<shell::TF_login*>(w);
+                if (!login || !login->isVisible() || login->checking())
+                    continue;
+                if (!asked && login->askingBookPassword()) {
+                    asked = true;
+                    login->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("wrong password"));
+                    login->tryLogin();
+                } else if (asked && !msgs.shown.isEmpty()) {
+                    QVERIFY(login->askingBookPassword());
+                    login->reject();
+                }
+            }
+        });
+        driver.start();
+        const int rc = shell::runProgram(*qApp);
+        store::AppDir::setPath(QString());
+        QCOMPARE(rc, 0);
+        QVERIFY(asked);
+        QCOMPARE(msgs.shown, QStringList{QStringLiteral("数据密码错误，请重新输入。")});
     }
 
     // A folder or database file that cannot be written is found before the login window: a
