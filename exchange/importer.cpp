@@ -411,6 +411,7 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
     ensureExchangeTables(db);
     checkBeforeWriting(db, plan);
     store::PauseEntryCounting(db); // the recomputation at the end puts the counters back
+    store::BulkEntryRoom room(db);
     const QString key = sourceKey(plan.source);
     const QString today = store::dayText(store::Clock::today());
     qint64 unsorted[2] = {0, 0};
@@ -477,12 +478,14 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
             .bind(":account", plan.accountId)
             .bind(":day", l.bill.day)
             .exec();
+        room.add(l.bill.amount);
         rememberLine(store::infoOf(l.bill.kind).entries, plan.accountId);
         if (l.chosenByUser && category > 0)
             learnRule(db, l.bill.kind, l.bill.counterparty, l.bill.note, category);
     }
     for (auto it = plan.moveChoices.cbegin(); it != plan.moveChoices.cend(); ++it)
         learnMoveRule(db, it.key(), isMoveKind(it.key()), it.value());
+    room.finish();
     store::RecalcAccountBalances(db);
     reportProgress(progress, total, total);
     tx.commit();

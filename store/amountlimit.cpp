@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 namespace store {
 
@@ -27,6 +28,16 @@ QString part(const QString& value, bool high) {
     return QStringLiteral("(ABS(CAST(%1 AS INTEGER)) %2 4294967296)").arg(value, high ? QStringLiteral("/") : QStringLiteral("%"));
 }
 
+QString roomChange(const QString& column, const QString& sign, const QString& row) {
+    return QStringLiteral("UPDATE x_amount_room SET x_high = x_high %1 %2, x_low = x_low %1 %3;")
+        .arg(sign, part(row + QLatin1Char('.') + column, true), part(row + QLatin1Char('.') + column, false));
+}
+
+QString insertTrigger(const QString& table, const QString& column) {
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS x_room_%1_i AFTER INSERT ON %1 BEGIN %2 END;\n")
+        .arg(table, roomChange(column, QStringLiteral("+"), QStringLiteral("NEW")));
+}
+
 QString roomScript() {
     QString sql = QStringLiteral(
         "CREATE TABLE IF NOT EXISTS x_amount_room (id INTEGER PRIMARY KEY CHECK (id = 1), "
@@ -37,15 +48,11 @@ QString roomScript() {
     for (const auto& c : MoneyColumns) {
         const QString table = QLatin1String(c[0]);
         const QString column = QLatin1String(c[1]);
-        auto change = [&](const QString& sign, const QString& row) {
-            return QStringLiteral("UPDATE x_amount_room SET x_high = x_high %1 %2, x_low = x_low %1 %3;")
-                .arg(sign, part(row + QLatin1Char('.') + column, true), part(row + QLatin1Char('.') + column, false));
-        };
-        sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS x_room_%1_i AFTER INSERT ON %1 BEGIN %2 END;\n"
-                              "CREATE TRIGGER IF NOT EXISTS x_room_%1_d AFTER DELETE ON %1 BEGIN %3 END;\n"
-                              "CREATE TRIGGER IF NOT EXISTS x_room_%1_u AFTER UPDATE OF %4 ON %1 BEGIN %3 %2 END;\n")
-                   .arg(table, change(QStringLiteral("+"), QStringLiteral("NEW")),
-                        change(QStringLiteral("-"), QStringLiteral("OLD")), column);
+        sql += insertTrigger(table, column) +
+               QStringLiteral("CREATE TRIGGER IF NOT EXISTS x_room_%1_d AFTER DELETE ON %1 BEGIN %2 END;\n"
+                              "CREATE TRIGGER IF NOT EXISTS x_room_%1_u AFTER UPDATE OF %3 ON %1 BEGIN %2 %4 END;\n")
+                   .arg(table, roomChange(column, QStringLiteral("-"), QStringLiteral("OLD")), column,
+                        roomChange(column, QStringLiteral("+"), QStringLiteral("NEW")));
         high << QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2)").arg(part(column, true), table);
         low << QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2)").arg(part(column, false), table);
     }
@@ -90,6 +97,36 @@ void checkRoomForAmount(Database& db, Money amount) {
     }
     if (total > std::numeric_limits<qint64>::max())
         throw DbError(refused);
+}
+
+// The entry tables whose inserts a bulk insert counts itself; both keep their amount in s_jine.
+constexpr const char* BulkTables[] = {"s_shouru", "s_zhichu"};
+
+BulkEntryRoom::BulkEntryRoom(Database& db) : db_(db) {
+    if (sqlite3_get_autocommit(db.handle()))
+        throw std::logic_error("BulkEntryRoom outside a transaction");
+    keepRoomCounted(db);
+    // A trigger on each row makes the engine keep a statement journal for every insert: the
+    // import's rows are counted here instead, and a rollback brings the triggers back with it.
+    for (const char* table : BulkTables)
+        db.execScript(QStringLiteral("DROP TRIGGER IF EXISTS x_room_%1_i;").arg(QLatin1String(table)));
+}
+
+void BulkEntryRoom::add(Money amount) {
+    // the same parts the trigger adds, so that a later delete takes away exactly what came in
+    const qint64 magnitude = amount.units() < 0 ? -amount.units() : amount.units();
+    high_ += magnitude / 4294967296LL;
+    low_ += magnitude % 4294967296LL;
+}
+
+void BulkEntryRoom::finish() {
+    db_.prepare(QStringLiteral("UPDATE x_amount_room SET x_high = x_high + :h, x_low = x_low + :l WHERE id = 1"))
+        .bind(":h", high_)
+        .bind(":l", low_)
+        .exec();
+    for (const char* table : BulkTables)
+        db_.execScript(insertTrigger(QLatin1String(table), QStringLiteral("s_jine")));
+    high_ = low_ = 0;
 }
 
 bool isOverflow(const DbError& e) {

@@ -13,6 +13,25 @@ QString amountLimitText();
 // when storing one more amount of `amount`'s size could break that.
 void checkRoomForAmount(Database& db, Money amount);
 
+// Many entries inserted in one transaction (an import) without the per-row trigger that counts
+// their magnitudes: made inside the caller's transaction, it drops the insert triggers of the
+// income and expense tables; add() counts each inserted amount, finish() (before the commit) adds
+// them all to the count in one step and puts the triggers back. Without finish(), the transaction
+// must roll back, which restores the triggers.
+class BulkEntryRoom {
+public:
+    explicit BulkEntryRoom(Database& db);
+    BulkEntryRoom(const BulkEntryRoom&) = delete;
+    BulkEntryRoom& operator=(const BulkEntryRoom&) = delete;
+    void add(Money amount);
+    void finish();
+
+private:
+    Database& db_;
+    qint64 high_ = 0;
+    qint64 low_ = 0;
+};
+
 // Shown in place of a total that no longer fits: "超出范围".
 inline QString overflowText() {
     return QStringLiteral("超出范围");
