@@ -1,30 +1,34 @@
 #include "moves.h"
 
+#include <QStringList>
+
 namespace exchange {
 
 namespace {
 
 struct MoveKindText {
-    const char* kind;
-    QList<const char*> words; // any of these in the counterparty or the note
-    int intoPlace;            // when the words do not say it: +1 into the place, -1 out of it
+    QString kind;
+    QStringList words; // any of these in the counterparty or the note
+    int intoPlace;     // when the words do not say it: +1 into the place, -1 out of it
 };
 
-// Checked in order: "零钱通" before "零钱".
+// Checked in order: "零钱通" before "零钱". Made once: every line of a bill is looked at.
 const QList<MoveKindText>& moveKinds() {
     static const QList<MoveKindText> all{
-        {"余额宝", {"余额宝"}, 0},
-        {"零钱通", {"零钱通"}, 0},
-        {"零钱", {"零钱提现", "零钱充值"}, 0},
-        {"信用卡还款", {"信用卡还款", "还信用卡", "信用卡自动还款"}, +1},
-        {"转账到银行卡", {"转账到银行卡", "转账至银行卡"}, +1},
+        {QStringLiteral("余额宝"), {QStringLiteral("余额宝")}, 0},
+        {QStringLiteral("零钱通"), {QStringLiteral("零钱通")}, 0},
+        {QStringLiteral("零钱"), {QStringLiteral("零钱提现"), QStringLiteral("零钱充值")}, 0},
+        {QStringLiteral("信用卡还款"),
+         {QStringLiteral("信用卡还款"), QStringLiteral("还信用卡"), QStringLiteral("信用卡自动还款")},
+         +1},
+        {QStringLiteral("转账到银行卡"), {QStringLiteral("转账到银行卡"), QStringLiteral("转账至银行卡")}, +1},
     };
     return all;
 }
 
-bool containsAny(const QString& text, std::initializer_list<const char*> words) {
-    for (const char* w : words)
-        if (text.contains(QString::fromUtf8(w)))
+bool containsAny(const QString& text, const QStringList& words) {
+    for (const QString& w : words)
+        if (text.contains(w))
             return true;
     return false;
 }
@@ -38,15 +42,16 @@ std::optional<Move> moveOf(const BillLine& line) {
     // The words are Chinese, which width and case leave alone: the text is read as it is.
     const QString text = line.counterparty + QLatin1Char(' ') + line.note + QLatin1Char(' ') + line.categoryHint;
     for (const MoveKindText& k : moveKinds()) {
-        bool found = false;
-        for (const char* w : k.words)
-            found = found || text.contains(QString::fromUtf8(w));
-        if (!found)
+        if (!containsAny(text, k.words))
             continue;
-        Move m{QString::fromUtf8(k.kind), k.intoPlace};
-        if (containsAny(text, {"转出", "提现", "取出", "赎回"}))
+        static const QStringList out{QStringLiteral("转出"), QStringLiteral("提现"), QStringLiteral("取出"),
+                                     QStringLiteral("赎回")};
+        static const QStringList in{QStringLiteral("转入"), QStringLiteral("充值"), QStringLiteral("存入"),
+                                    QStringLiteral("买入"), QStringLiteral("申购")};
+        Move m{k.kind, k.intoPlace};
+        if (containsAny(text, out))
             m.intoPlace = -1;
-        else if (containsAny(text, {"转入", "充值", "存入", "买入", "申购"}))
+        else if (containsAny(text, in))
             m.intoPlace = +1;
         return m;
     }
@@ -55,7 +60,7 @@ std::optional<Move> moveOf(const BillLine& line) {
 
 bool isMoveKind(const QString& name) {
     for (const MoveKindText& k : moveKinds())
-        if (name == QString::fromUtf8(k.kind))
+        if (name == k.kind)
             return true;
     return false;
 }
