@@ -11,7 +11,27 @@ QDate& fixedToday() {
 }
 } // namespace
 
-QString dayText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString dayText(const QDate& d) {
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (!d.isValid() || year < 1 || year > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    // written by hand: every row a list or an import writes or binds has a day, and the general
+    // formatter costs more than the rest of such a row
+    QString text(10, Qt::Uninitialized);
+    QChar* p = text.data();
+    const auto digits = [&p](int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            p[i] = QChar(u'0' + value % 10);
+        p += width;
+    };
+    digits(year, 4);
+    *p++ = u'-';
+    digits(month, 2);
+    *p++ = u'-';
+    digits(day, 2);
+    return text;
+}
 
 namespace {
 // The stored form "yyyy-MM-dd" read by hand: lists and exports read a day from every row, and the

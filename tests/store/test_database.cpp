@@ -37,6 +37,10 @@ private slots:
             const QString t = QString::fromLatin1(text);
             QCOMPARE(store::dayFromText(t), QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")));
         }
+        // and written by hand: every day gives what the formatter gives
+        for (const QDate d : {QDate(2024, 3, 5), QDate(2024, 12, 31), QDate(1, 1, 1), QDate(9999, 12, 31),
+                              QDate(987, 6, 5), QDate(-44, 3, 15), QDate(10000, 1, 1), QDate()})
+            QCOMPARE(store::dayText(d), d.toString(QStringLiteral("yyyy-MM-dd")));
     }
 
     void newFileIsEncryptedAndOpensWithItsKey() {
