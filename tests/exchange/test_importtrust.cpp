@@ -369,19 +369,6 @@ private slots:
     // after an import that was refused halfway.
     void importKeepsTheAmountCountExact() {
         Fixture f;
-        auto kept = [&] { return f.t.db().scalarInt(QStringLiteral("SELECT x_high * 4294967296 + x_low FROM x_amount_room")); };
-        // every money column, as a save's check would count them from scratch
-        auto scanned = [&] {
-            QStringList parts;
-            for (const char* c : {"s_shouru.s_jine", "s_zhichu.s_jine", "s_zhanghu.z_zero", "s_zhanghuzz.zxmoney",
-                                  "s_jie_c.j_chuMoney", "s_jie_r.j_chuMoney", "s_jie_c_h.h_jine", "s_jie_r_h.h_jine",
-                                  "s_yushuan.y_money", "s_jihua_s.j_jine", "s_jihua_z.j_jine"}) {
-                const QString column = QString::fromLatin1(c);
-                parts << QStringLiteral("(SELECT COALESCE(SUM(ABS(%1)), 0) FROM %2)")
-                             .arg(column.section(QLatin1Char('.'), 1), column.section(QLatin1Char('.'), 0, 0));
-            }
-            return f.t.db().scalarInt(QStringLiteral("SELECT ") + parts.join(QStringLiteral(" + ")));
-        };
         auto triggers = [&] {
             return f.t.db().scalarInt(
                 QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'x_room_*'"));
@@ -390,13 +377,13 @@ private slots:
             QStringLiteral("交易日期,金额,摘要\n2024-06-01,0.35,利息\n2024-06-02,-50.00,ATM取款\n"
                            "2024-06-03,-987654.32,购房定金\n2024-06-04,99999999.99,卖房款\n")
                 .toUtf8();
-        const qint64 before = scanned();
+        const qint64 before = f.t.scannedMagnitudes();
         QCOMPARE(f.import(bill, f.bank).imported, 4);
-        QCOMPARE(kept(), scanned());
-        QCOMPARE(kept() - before, qint64(1'009'877'046'600));
+        QCOMPARE(f.t.keptMagnitudes(), f.t.scannedMagnitudes());
+        QCOMPARE(f.t.keptMagnitudes() - before, qint64(1'009'877'046'600));
         QCOMPARE(triggers(), 33);
         f.t.db().execScript(QStringLiteral("DELETE FROM s_zhichu; DELETE FROM s_shouru"));
-        QCOMPARE(kept(), before);
+        QCOMPARE(f.t.keptMagnitudes(), before);
 
         // an import that fails on its third line, after the counting began, leaves it all as it was
         f.t.db().execScript(QStringLiteral("DELETE FROM x_import_seen; CREATE TEMP TRIGGER fail BEFORE INSERT ON "
@@ -404,7 +391,7 @@ private slots:
                                            "'disk I/O error'); END"));
         QVERIFY_THROWS_EXCEPTION(store::DbError, f.import(bill, f.bank));
         QCOMPARE(triggers(), 33);
-        QCOMPARE(kept(), before);
+        QCOMPARE(f.t.keptMagnitudes(), before);
         QCOMPARE(f.t.count(QStringLiteral("s_zhichu")) + f.t.count(QStringLiteral("s_shouru")), 0);
     }
 

@@ -25,14 +25,7 @@ class TestAmountLimit : public QObject {
     }
 
     // The magnitudes the triggers have counted, against a scan of every money column.
-    static void verifyCountedAsScanned(TestDb& t) {
-        const qint64 kept = t.db().scalarInt(QStringLiteral("SELECT x_high * 4294967296 + x_low FROM x_amount_room"));
-        const qint64 scanned = t.db().scalarInt(QStringLiteral(
-            "SELECT (SELECT COALESCE(SUM(ABS(s_jine)), 0) FROM s_zhichu) + (SELECT COALESCE(SUM(ABS(s_jine)), 0) FROM "
-            "s_shouru) + (SELECT COALESCE(SUM(ABS(z_zero)), 0) FROM s_zhanghu) + (SELECT COALESCE(SUM(ABS(zxmoney)), 0) "
-            "FROM s_zhanghuzz)"));
-        QCOMPARE(kept, scanned);
-    }
+    static void verifyCountedAsScanned(TestDb& t) { QCOMPARE(t.keptMagnitudes(), t.scannedMagnitudes()); }
 
     // Pages the engine asked its cache for while `work` ran.
     template <typename F> static int pagesRead(TestDb& t, F&& work) {

@@ -4,6 +4,7 @@
 #include "store/startingdb.h"
 
 #include <QDir>
+#include <QStringList>
 
 TestDb::TestDb(Content content) {
     settings_ = std::make_unique<store::Settings>(QDir(dir_.path()).filePath(QStringLiteral("sys_set.ini")));
@@ -68,4 +69,20 @@ qint64 TestDb::addEntry(bool income, qint64 categoryId, store::Money amount, con
 
 qint64 TestDb::count(const QString& table) {
     return db_->scalarInt(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+}
+
+qint64 TestDb::keptMagnitudes() {
+    return db().scalarInt(QStringLiteral("SELECT x_high * 4294967296 + x_low FROM x_amount_room"));
+}
+
+qint64 TestDb::scannedMagnitudes() {
+    QStringList parts;
+    for (const char* c : {"s_shouru.s_jine", "s_zhichu.s_jine", "s_zhanghu.z_zero", "s_zhanghuzz.zxmoney",
+                          "s_jie_c.j_chuMoney", "s_jie_r.j_chuMoney", "s_jie_c_h.h_jine", "s_jie_r_h.h_jine",
+                          "s_yushuan.y_money", "s_jihua_s.j_jine", "s_jihua_z.j_jine"}) {
+        const QString column = QString::fromLatin1(c);
+        parts << QStringLiteral("(SELECT COALESCE(SUM(ABS(%1)), 0) FROM %2)")
+                     .arg(column.section(QLatin1Char('.'), 1), column.section(QLatin1Char('.'), 0, 0));
+    }
+    return db().scalarInt(QStringLiteral("SELECT ") + parts.join(QStringLiteral(" + ")));
 }

@@ -31,6 +31,11 @@ public:
 
     qint64 count(const QString& table);
 
+    // The magnitudes of every amount the book stores, as the save's range check counts them: what
+    // the triggers keep in x_amount_room (keptMagnitudes()) and a scan of every money column.
+    qint64 keptMagnitudes();
+    qint64 scannedMagnitudes();
+
 private:
     QTemporaryDir dir_;
     std::unique_ptr<store::Database> db_;
