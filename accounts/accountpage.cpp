@@ -67,6 +67,10 @@ TF_zhanghu::TF_zhanghu(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, par
     timer_->start();
 }
 
+void TF_zhanghu::searchAgain() {
+    ui::guard(this, [this] { refresh(); });
+}
+
 void TF_zhanghu::pageShown() {
     setFooter();
 }

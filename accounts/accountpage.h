@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/listpage.h"
 #include "ui/page.h"
 
 class QPushButton;
@@ -18,10 +19,15 @@ class AccountChart;
 // column sums in the footer, and under the list the six-month chart of the current account.
 // The list loads 800 ms after the page is created; each reload first recomputes the balances and
 // the chart's work table.
-class TF_zhanghu : public ui::Page {
+class TF_zhanghu : public ui::Page, public ui::ListPage {
     Q_OBJECT
 public:
     TF_zhanghu(ui::AppContext& ctx, QWidget* parent);
+
+    ui::Toolbar* listToolbar() const override { return toolbar_; }
+    ui::DataGrid* listGrid() const override { return grid_; }
+    QString listName() const override { return QStringLiteral("账户信息"); }
+    void searchAgain() override;
 
     ui::DataGrid* grid() const { return grid_; }
     AccountChart* chart() const { return chart_; }

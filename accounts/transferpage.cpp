@@ -42,6 +42,10 @@ TF_zhzz::TF_zhzz(ui::AppContext& ctx, QWidget* parent) : ui::Page(ctx, parent) {
     bar_->bindKeys(this, grid_);
 }
 
+ui::Toolbar* TF_zhzz::listToolbar() const {
+    return bar_;
+}
+
 void TF_zhzz::pageShown() {
     ui::guard(this, [this] {
         grid_->setFooterVisible(true);

@@ -42,6 +42,14 @@ EntryPage::EntryPage(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent
     bar_->bindKeys(this, grid_);
 }
 
+ui::Toolbar* EntryPage::listToolbar() const {
+    return bar_;
+}
+
+QString EntryPage::listName() const {
+    return QString::fromUtf8(store::infoOf(kind_).caption);
+}
+
 void EntryPage::relayout() {
     ui::layoutToolbarPage(this, bar_, grid_, chart_, 80, 250);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/entrykind.h"
+#include "ui/listpage.h"
 #include "ui/page.h"
 
 namespace ui {
@@ -14,10 +15,16 @@ class DayChart;
 
 // The list page of one kind: entries of a date range and keyword with their total, the daily
 // totals of the last 31 days, and the entry dialog to add or change an entry. It opens on today.
-class EntryPage : public ui::Page {
+class EntryPage : public ui::Page, public ui::ListPage {
     Q_OBJECT
 public:
     EntryPage(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent);
+
+    ui::Toolbar* listToolbar() const override;
+    ui::DataGrid* listGrid() const override { return grid_; }
+    QString listName() const override;
+    void searchAgain() override { search(); }
+    bool takesBills() const override { return true; }
 
     // "查询": the list, its total and the chart, from what the toolbar holds.
     void search();

@@ -9,6 +9,7 @@
 #include "ui/appcontext.h"
 #include "ui/datagrid.h"
 #include "ui/guard.h"
+#include "ui/listpage.h"
 #include "ui/messages.h"
 #include "ui/progresswindow.h"
 #include "ui/toolbar.h"
@@ -28,13 +29,12 @@ const QString& fileFilter() {
 
 } // namespace
 
-void exportCurrentList(QWidget* page, const QString& name) {
-    auto* grid = page->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
-    if (!grid)
-        return;
+void exportCurrentList(QWidget* page, ui::ListPage& list, ui::AppContext& ctx) {
+    ui::DataGrid* grid = list.listGrid();
+    const QString name = list.listName();
     ui::guard(page, [&] {
         const QString path = chooseFileToSave(
-            page, QStringLiteral("导出当前列表"),
+            page, ctx, QStringLiteral("导出当前列表"),
             name + QLatin1Char('-') + store::dayText(store::Clock::today()) + QStringLiteral(".xlsx"), fileFilter());
         if (path.isEmpty())
             return;
@@ -49,7 +49,7 @@ void exportCurrentList(QWidget* page, const QString& name) {
 void exportWholeBook(QWidget* page, ui::AppContext& ctx) {
     ui::guard(page, [&] {
         const QString path =
-            chooseFileToSave(page, QStringLiteral("导出全部账目"),
+            chooseFileToSave(page, ctx, QStringLiteral("导出全部账目"),
                              QStringLiteral("栎栎账本-%1.xlsx").arg(store::dayText(store::Clock::today())),
                              QStringLiteral("Excel 工作簿 (*.xlsx)"));
         if (path.isEmpty())
@@ -70,18 +70,14 @@ void exportWholeBook(QWidget* page, ui::AppContext& ctx) {
     });
 }
 
-void addExportButton(QWidget* page, ui::AppContext& ctx, const QString& name) {
-    auto* toolbar = page->findChild<ui::Toolbar*>(QStringLiteral("sPanel4"));
-    auto* grid = page->findChild<ui::DataGrid*>(QStringLiteral("DBGridEh1"));
-    if (!toolbar || !grid)
-        return;
-    QPushButton* button = toolbar->addButton(QStringLiteral("导出"), QStringLiteral("exportButton"));
+void addExportButton(QWidget* page, ui::ListPage& list, ui::AppContext& ctx) {
+    QPushButton* button = list.listToolbar()->addButton(QStringLiteral("导出"), QStringLiteral("exportButton"));
     auto* menu = new QMenu(button);
-    QAction* list = menu->addAction(QStringLiteral("导出当前列表…"));
-    list->setObjectName(QStringLiteral("exportListAction"));
+    QAction* current = menu->addAction(QStringLiteral("导出当前列表…"));
+    current->setObjectName(QStringLiteral("exportListAction"));
     QAction* book = menu->addAction(QStringLiteral("导出全部账目…"));
     book->setObjectName(QStringLiteral("exportBookAction"));
-    QObject::connect(list, &QAction::triggered, page, [page, name] { exportCurrentList(page, name); });
+    QObject::connect(current, &QAction::triggered, page, [page, &list, &ctx] { exportCurrentList(page, list, ctx); });
     QObject::connect(book, &QAction::triggered, page, [page, &ctx] { exportWholeBook(page, ctx); });
     QObject::connect(button, &QPushButton::clicked, button,
                      [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });

@@ -1,30 +1,22 @@
 #include "filechooser.h"
 
+#include "ui/appcontext.h"
+
 #include <QDir>
 #include <QFileDialog>
 
 namespace exchange {
 
-namespace {
-FileAnswer& answer() {
-    static FileAnswer a;
-    return a;
-}
-} // namespace
-
-void setFileAnswer(FileAnswer a) {
-    answer() = std::move(a);
-}
-
-QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter) {
-    if (answer())
-        return answer()(caption);
+QString chooseFileToOpen(QWidget* parent, const ui::AppContext& ctx, const QString& caption, const QString& filter) {
+    if (ctx.outside.chooseFile)
+        return ctx.outside.chooseFile(caption);
     return QFileDialog::getOpenFileName(parent, caption, QDir::homePath(), filter);
 }
 
-QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter) {
-    if (answer())
-        return answer()(caption);
+QString chooseFileToSave(QWidget* parent, const ui::AppContext& ctx, const QString& caption,
+                         const QString& suggestedName, const QString& filter) {
+    if (ctx.outside.chooseFile)
+        return ctx.outside.chooseFile(caption);
     QString selected;
     QString path =
         QFileDialog::getSaveFileName(parent, caption, QDir::home().filePath(suggestedName), filter, &selected);

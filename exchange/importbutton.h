@@ -1,21 +1,20 @@
 #pragma once
 
-#include <QString>
-
 class QWidget;
 
 namespace ui {
 struct AppContext;
-}
+class ListPage;
+} // namespace ui
 
 namespace exchange {
 
-// Puts "导入" into the toolbar (sPanel4) of the income and expense pages: it reads a bill the user
-// picks, shows the preview (booking to `member` unless the user picks another) and, after an import, searches the page
-// again ("查询", sSpeedButton6).
-void addImportButton(QWidget* page, ui::AppContext& ctx, const QString& member);
+// Puts "导入" into the toolbar of a page that takes bills: it reads a bill the user picks, shows
+// the preview (booking to the member who logged in unless the user picks another) and, after an
+// import, runs the page's search again.
+void addImportButton(QWidget* page, ui::ListPage& list, ui::AppContext& ctx);
 
 // What the button does.
-void importBill(QWidget* page, ui::AppContext& ctx, const QString& member);
+void importBill(QWidget* page, ui::ListPage& list, ui::AppContext& ctx);
 
 } // namespace exchange

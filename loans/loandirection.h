@@ -13,6 +13,7 @@ struct LoanTraits {
     const char* loanTable;        // loans
     const char* repaymentTable;   // repayments of those loans
     const char* pageClass;        // class name of the page
+    const char* caption;          // the page's name: what its exports are called
     const char* memberTitle;      // grid title of the family member
     const char* counterpartTitle; // grid title of the other party
     bool yellowFooter;            // loan grid footer: the grid's yellow, else the window colour

@@ -57,6 +57,14 @@ LoanPage::LoanPage(ui::AppContext& ctx, QWidget* parent, LoanDirection direction
             [this](qint64 loanId) { ui::guard(this, [&] { repaymentsChanged(loanId); }); });
 }
 
+ui::Toolbar* LoanPage::listToolbar() const {
+    return bar_;
+}
+
+QString LoanPage::listName() const {
+    return QString::fromUtf8(traits(direction_).caption);
+}
+
 void LoanPage::pageShown() {
     ui::guard(this, [&] {
         grid_->clearFooter();

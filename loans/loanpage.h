@@ -3,6 +3,7 @@
 #include "loandirection.h"
 #include "loanstore.h"
 
+#include "ui/listpage.h"
 #include "ui/page.h"
 
 #include <optional>
@@ -18,10 +19,15 @@ class RepaymentPanel;
 
 // A loan register page: the loans of a date range, narrowed by a keyword, with what was repaid
 // and what remains (and its total), and below them the current loan's repayments.
-class LoanPage : public ui::Page {
+class LoanPage : public ui::Page, public ui::ListPage {
     Q_OBJECT
 public:
     LoanPage(ui::AppContext& ctx, QWidget* parent, LoanDirection direction);
+
+    ui::Toolbar* listToolbar() const override;
+    ui::DataGrid* listGrid() const override { return grid_; }
+    QString listName() const override;
+    void searchAgain() override { search(); }
 
     LoanDirection direction() const { return direction_; }
     ui::SearchBar* searchBar() const { return bar_; }

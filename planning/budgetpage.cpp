@@ -83,6 +83,10 @@ void TF_ysgl::runQuery() {
     grid_->setQuery(budgetList(db(), year_->value(), month_->value()));
 }
 
+void TF_ysgl::searchAgain() {
+    ui::guard(this, [&] { runQuery(); });
+}
+
 void TF_ysgl::editBudget(int row) {
     ui::guard(this, [&] {
         const ui::QueryModel* m = grid_->model();

@@ -42,6 +42,15 @@ TF_jh_shou::TF_jh_shou(ui::AppContext& ctx, EntryKind kind, QWidget* parent) : u
     searchBar_->bindKeys(this, grid_);
 }
 
+ui::Toolbar* TF_jh_shou::listToolbar() const {
+    return searchBar_;
+}
+
+// One page class serves both kinds of plan; the kind it was opened for names it.
+QString TF_jh_shou::listName() const {
+    return QString::fromUtf8(store::infoOf(kind_).plansCaption);
+}
+
 void TF_jh_shou::pageShown() {
     const QDate today = store::Clock::today();
     searchBar_->setRange(QDate(today.year(), 1, 1), today);

@@ -4,6 +4,7 @@
 #include "versioncheck.h"
 
 #include "store/appsettings.h"
+#include "ui/appcontext.h"
 #include "ui/guard.h"
 #include "ui/progresswindow.h"
 
@@ -32,8 +33,8 @@ void openWebAddress(QWidget* parent, const QString& address) {
     QDesktopServices::openUrl(url);
 }
 
-HelpMenu::HelpMenu(store::Settings& settings, ProgramFiles code, QWidget* window)
-    : QObject(window), settings_(settings), code_(std::move(code)), window_(window),
+HelpMenu::HelpMenu(ui::AppContext& ctx, ProgramFiles code, QWidget* window)
+    : QObject(window), ctx_(ctx), code_(std::move(code)), window_(window),
       menu_(new QMenu(window)) {
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
     menu_->setAccessibleName(QStringLiteral("帮助"));
@@ -56,16 +57,16 @@ void HelpMenu::popup(QPoint globalPos) {
 }
 
 void HelpMenu::checkForUpdate() {
-    const QUrl url(store::appsettings::updateCheckUrl(settings_));
+    const QUrl url(store::appsettings::updateCheckUrl(ctx_.settings));
     VersionCheck found = VersionCheck::Unreachable;
     {
         // the window waits for the answer: nothing can close it under the request
         ui::ProgressWindow progress(window_, QStringLiteral("正在检查新版本…"));
-        found = checkVersion(url, versionCheckTimeoutMs(settings_));
+        found = checkVersion(url, versionCheckTimeoutMs(ctx_.settings));
     }
     switch (found) {
     case VersionCheck::Newer:
-        if (const QString problem = update::startUpdateProgram(code_); !problem.isEmpty()) {
+        if (const QString problem = update::startUpdateProgram(code_, ctx_.outside); !problem.isEmpty()) {
             ui::msg::error(window_, problem);
             break;
         }
@@ -81,11 +82,11 @@ void HelpMenu::checkForUpdate() {
 }
 
 void HelpMenu::openHelp() {
-    openWebAddress(window_, store::appsettings::helpUrl(settings_));
+    openWebAddress(window_, store::appsettings::helpUrl(ctx_.settings));
 }
 
 void HelpMenu::openWebSite() {
-    openWebAddress(window_, store::appsettings::webSiteUrl(settings_));
+    openWebAddress(window_, store::appsettings::webSiteUrl(ctx_.settings));
 }
 
 } // namespace shell

@@ -12,6 +12,10 @@ namespace store {
 class Settings;
 }
 
+namespace ui {
+struct AppContext;
+}
+
 namespace shell {
 
 // PopupMenu1: "在线升级", "在线帮助", "官方网站". The version check starts the update program and
@@ -19,7 +23,7 @@ namespace shell {
 class HelpMenu : public QObject {
     Q_OBJECT
 public:
-    HelpMenu(store::Settings& settings, ProgramFiles code, QWidget* window);
+    HelpMenu(ui::AppContext& ctx, ProgramFiles code, QWidget* window);
 
     QMenu* menu() const { return menu_; }
     void popup(QPoint globalPos);
@@ -29,7 +33,7 @@ public:
     void openWebSite();    // "官方网站"
 
 private:
-    store::Settings& settings_;
+    ui::AppContext& ctx_;
     ProgramFiles code_;
     QWidget* window_;
     QMenu* menu_;

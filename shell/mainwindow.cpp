@@ -61,7 +61,7 @@ TForm1::TForm1(ui::AppContext& ctx, const ui::PageRegistry& registry, QWidget* p
     buildSubNavigation();
 
     titleButtons_ = new TitleButtons(this);
-    help_ = new HelpMenu(ctx_.settings, code_, this);
+    help_ = new HelpMenu(ctx_, code_, this);
     connect(titleButtons_, &TitleButtons::helpRequested, help_, &HelpMenu::popup);
     connect(titleButtons_, &TitleButtons::minimiseRequested, this, &QWidget::showMinimized);
     connect(titleButtons_, &TitleButtons::closeRequested, this, &QWidget::close);

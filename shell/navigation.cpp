@@ -187,13 +187,13 @@ void TForm1::autoUpdateStart() {
         return;
     // remembered first: a refused write leaves the program running (the guard says why)
     store::appsettings::setLastAutoUpdateStart(ctx_.settings, today);
-    if (const QString problem = update::startUpdateProgram(code_); !problem.isEmpty()) {
+    if (const QString problem = update::startUpdateProgram(code_, ctx_.outside); !problem.isEmpty()) {
         ui::msg::error(this, problem);
         return;
     }
     ctx_.skipCloseTimeBackup = true;
     hide();
-    update::endProgram();
+    update::endProgram(ctx_.outside);
 }
 
 } // namespace shell

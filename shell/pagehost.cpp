@@ -1,7 +1,5 @@
 #include "pagehost.h"
 
-#include "listactions.h"
-
 #include "ui/appcontext.h"
 #include "ui/pageregistry.h"
 #include "ui/pageslots.h"
@@ -23,7 +21,7 @@ void PageHost::changePage(const QString& className, bool bookkeeping, bool plann
     QWidget* page = ui::replacePage(ctx_.currentPage, ctx_.previousPage, className,
                                     [&] { return registry_.create(className, ctx_, owner_, kind); });
     if (page)
-        addExchangeActions(className, page, ctx_, kind);
+        registry_.extend(page, ctx_);
     ShowPage(bookkeeping, planning);
 }
 

@@ -4,6 +4,7 @@
 #include "admin/register.h"
 #include "bookkeeping/register.h"
 #include "categories/register.h"
+#include "exchange/listactions.h"
 #include "loans/register.h"
 #include "planning/register.h"
 #include "recurring/register.h"
@@ -21,6 +22,7 @@ void registerAllPages(ui::PageRegistry& registry) {
     recurring::registerPages(registry);
     admin::registerPages(registry);
     registerShellPages(registry);
+    exchange::registerListActions(registry);
 }
 
 } // namespace shell

@@ -6,7 +6,8 @@ class PageRegistry;
 
 namespace shell {
 
-// Every page of every subsystem, registered with the main window's registry.
+// Every page of every subsystem, and what subsystems add to the list pages, registered with the
+// main window's registry.
 void registerAllPages(ui::PageRegistry& registry);
 
 } // namespace shell

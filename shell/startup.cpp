@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "listactions.h"
 #include "login.h"
 #include "mainwindow.h"
 #include "pages.h"
@@ -197,7 +196,7 @@ int runProgram(QApplication& app) {
     login->exec();
     if (!login->loginSucceeded())
         return 0;
-    setImportMember(login->memberName());
+    ctx.member = login->memberName();
     login.reset();
 
     ctx.forgetPassword = [&passwords](const QString& name) { passwords.remove(name); };

@@ -13,18 +13,7 @@
 
 namespace shell::update {
 
-namespace {
-Hooks& hooks() {
-    static Hooks h;
-    return h;
-}
-} // namespace
-
-void setHooks(Hooks h) {
-    hooks() = std::move(h);
-}
-
-QString startUpdateProgram(const ProgramFiles& code) {
+QString startUpdateProgram(const ProgramFiles& code, const ui::AppContext::Outside& outside) {
     const QString program = code.updateProgram();
     if (const QString kind = trust::files::nonRegularKind(program); !kind.isEmpty())
         return trust::files::notRegularMessage(program, kind);
@@ -36,8 +25,8 @@ QString startUpdateProgram(const ProgramFiles& code) {
                               "请重新安装本软件。")
             .arg(QFileInfo(program).fileName());
     const QString dir = code.folder;
-    if (hooks().start) {
-        hooks().start(program, dir);
+    if (outside.startProgram) {
+        outside.startProgram(program, dir);
         return {};
     }
 #ifdef Q_OS_LINUX
@@ -54,9 +43,9 @@ QString startUpdateProgram(const ProgramFiles& code) {
     return {};
 }
 
-void endProgram() {
-    if (hooks().end) {
-        hooks().end();
+void endProgram(const ui::AppContext::Outside& outside) {
+    if (outside.endProgram) {
+        outside.endProgram();
         return;
     }
     QMetaObject::invokeMethod(

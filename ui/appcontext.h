@@ -15,8 +15,8 @@ namespace ui {
 class PageRegistry;
 
 // What every page and dialog of a run shares: the one connection, the one settings object, the
-// main window, the program-wide page slots, and the registry through which a screen opens the
-// screens of other subsystems.
+// main window, the program-wide page slots, the registry through which a screen opens the
+// screens of other subsystems, the session, and the ways out of the program that tests replace.
 struct AppContext {
     store::Database& db;
     store::Settings& settings;
@@ -41,6 +41,21 @@ struct AppContext {
     std::function<void(const QString& memberName)> forgetPassword;
     // The same for the book password, after it was changed or taken off.
     std::function<void()> forgetBookPassword;
+
+    // The session: who logged in. An import books to this member unless the user picks another.
+    // Empty before a login and in tests that need no one.
+    QString member;
+
+    // Where the program reaches outside itself, replaceable by tests through the context; an
+    // empty function takes the real way.
+    struct Outside {
+        // The file dialogs of import and export: from the dialog's caption, the chosen path
+        // (empty: cancelled).
+        std::function<QString(const QString& caption)> chooseFile;
+        // Starting the update program, detached, in `workDir`; and ending this program.
+        std::function<void(const QString& program, const QString& workDir)> startProgram;
+        std::function<void()> endProgram;
+    } outside;
 
     AppContext(store::Database& d, store::Settings& s) : db(d), settings(s) {}
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "listpage.h"
+
 #include "store/entrykind.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -38,6 +41,8 @@ inline constexpr const char* SystemSettings = "Tf_sysset";
 // A screen that serves income and expense alike is told its kind by the screen that opens it.
 using EntryKindArg = std::optional<store::EntryKind>;
 using PageFactory = std::function<QWidget*(AppContext&, QWidget* parent, EntryKindArg kind)>;
+// Something a subsystem adds to every list page, such as the import and export buttons.
+using ListPageExtension = std::function<void(QWidget* page, ListPage& list, AppContext&)>;
 
 // The kind a screen of either kind was opened for; throws when the opener named none.
 inline store::EntryKind requireKind(EntryKindArg kind, const char* className) {
@@ -66,8 +71,18 @@ public:
         return it == factories_.constEnd() ? nullptr : (*it)(ctx, parent, kind);
     }
 
+    // What every list page the main window places gets from other subsystems.
+    void addListPageExtension(ListPageExtension extension) { extensions_.append(std::move(extension)); }
+    // Gives `page` every extension when it is a list page; a page of any other kind is left alone.
+    void extend(QWidget* page, AppContext& ctx) const {
+        if (ListPage* list = listPageOf(page))
+            for (const ListPageExtension& e : extensions_)
+                e(page, *list, ctx);
+    }
+
 private:
     QHash<QString, PageFactory> factories_;
+    QList<ListPageExtension> extensions_;
 };
 
 } // namespace ui

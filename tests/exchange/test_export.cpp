@@ -2,11 +2,13 @@
 #include "testdb.h"
 
 #include "bookkeeping/entrypage.h"
+#include "bookkeeping/register.h"
 #include "exchange/bookexport.h"
 #include "exchange/csvreader.h"
 #include "exchange/exportbutton.h"
 #include "exchange/filechooser.h"
 #include "exchange/gridexport.h"
+#include "exchange/listactions.h"
 #include "exchange/tablesink.h"
 #include "exchange/textdecode.h"
 #include "exchange/xlsxreader.h"
@@ -14,7 +16,10 @@
 #include "ui/appcontext.h"
 #include "ui/datagrid.h"
 #include "ui/datefield.h"
+#include "ui/listpage.h"
+#include "ui/pageregistry.h"
 #include "ui/searchbar.h"
+#include "ui/toolbar.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #ifndef SQLITE_HAS_CODEC
@@ -170,7 +176,7 @@ private slots:
         bookkeeping::TF_zhichu page(ctx, nullptr);
         page.resize(815, 560);
         page.show();
-        addExportButton(&page, ctx, QStringLiteral("支出"));
+        addExportButton(&page, page, ctx);
         auto* bar = page.findChild<ui::SearchBar*>(QStringLiteral("sPanel4"));
         bar->setRange(QDate(2026, 1, 1), Today);
         bar->searchButton()->click();
@@ -182,12 +188,11 @@ private slots:
 
         const QString path = f.out.filePath(name);
         QStringList captions;
-        setFileAnswer([&](const QString& caption) {
+        ctx.outside.chooseFile = [&](const QString& caption) {
             captions << caption;
             return path;
-        });
+        };
         page.findChild<QAction*>(QStringLiteral("exportListAction"))->trigger();
-        setFileAnswer({});
         QCOMPARE(captions, QStringList({"导出当前列表"}));
         QCOMPARE(msgs.last(), QStringLiteral("已导出 2 行到“%1”。").arg(path));
 
@@ -334,7 +339,8 @@ private slots:
         auto* layout = new QVBoxLayout(host);
         auto* nav = new QPushButton(QStringLiteral("我的主页"));
         layout->addWidget(nav);
-        QPointer<QWidget> page = new bookkeeping::TF_zhichu(ctx, nullptr);
+        auto* expensePage = new bookkeeping::TF_zhichu(ctx, nullptr);
+        QPointer<QWidget> page = expensePage;
         layout->addWidget(page);
         main.setCentralWidget(host);
         int navigated = 0;
@@ -344,9 +350,9 @@ private slots:
         });
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        addExportButton(page, ctx, QStringLiteral("支出"));
+        addExportButton(page, *expensePage, ctx);
         const QString path = f.file("book.xlsx");
-        setFileAnswer([&](const QString&) { return path; });
+        ctx.outside.chooseFile = [&](const QString&) { return path; };
         QTimer poke;
         poke.setInterval(0);
         int pokes = 0;
@@ -358,7 +364,6 @@ private slots:
         poke.start();
         page->findChild<QAction*>(QStringLiteral("exportBookAction"))->trigger();
         poke.stop();
-        setFileAnswer({});
         QVERIFY(pokes > 0);
         QCOMPARE(navigated, 0);
         QVERIFY(page);
@@ -374,12 +379,47 @@ private slots:
         MsgRecorder msgs;
         ui::AppContext ctx(f.t.db(), f.t.settings());
         bookkeeping::TF_zhichu page(ctx, nullptr);
-        addExportButton(&page, ctx, QStringLiteral("支出"));
-        setFileAnswer([&](const QString&) { return f.file("no/such/folder/x.csv"); });
+        addExportButton(&page, page, ctx);
+        ctx.outside.chooseFile = [&](const QString&) { return f.file("no/such/folder/x.csv"); };
         page.findChild<QAction*>(QStringLiteral("exportListAction"))->trigger();
-        setFileAnswer({});
         QCOMPARE(msgs.shown.size(), 1);
         QVERIFY2(msgs.last().startsWith(QStringLiteral("无法写入文件")), qPrintable(msgs.last()));
+    }
+
+    // Import and export reach a page only through what it says it offers: with its toolbar and
+    // grid renamed, the expense page the registry builds still gets both, and "导出" exports what
+    // its grid lists. A page that is no list gets nothing.
+    void listPagesGetTheirActionsWhateverTheirControlsAreCalled() {
+        Fixture f;
+        MsgRecorder msgs;
+        ui::AppContext ctx(f.t.db(), f.t.settings());
+        ui::PageRegistry registry;
+        bookkeeping::registerPages(registry);
+        registerListActions(registry);
+        std::unique_ptr<QWidget> page(registry.create(QLatin1String(ui::pages::Expense), ctx, nullptr));
+        ui::ListPage* list = ui::listPageOf(page.get());
+        QVERIFY(list);
+        list->listToolbar()->setObjectName(QStringLiteral("renamedToolbar"));
+        list->listGrid()->setObjectName(QStringLiteral("renamedGrid"));
+        registry.extend(page.get(), ctx);
+        QVERIFY(list->listToolbar()->findChild<QPushButton*>(QStringLiteral("importButton")));
+        auto* exportButton = list->listToolbar()->findChild<QPushButton*>(QStringLiteral("exportButton"));
+        QVERIFY(exportButton);
+        QCOMPARE(exportButton->text(), QStringLiteral("导出"));
+
+        page->show();
+        static_cast<ui::SearchBar*>(list->listToolbar())->setRange(QDate(2026, 1, 1), Today);
+        list->searchAgain();
+        const QString path = f.out.filePath(QStringLiteral("renamed.csv"));
+        ctx.outside.chooseFile = [&](const QString&) { return path; };
+        page->findChild<QAction*>(QStringLiteral("exportListAction"))->trigger();
+        QCOMPARE(msgs.last(), QStringLiteral("已导出 2 行到“%1”。").arg(path));
+        QCOMPARE(readBack(path).size(), 3);
+
+        QWidget plain;
+        new ui::Toolbar(&plain);
+        registry.extend(&plain, ctx);
+        QVERIFY(plain.findChildren<QPushButton*>().isEmpty());
     }
 };
 

@@ -12,6 +12,8 @@
 #include "exchange/rulesdialog.h"
 #include "exchange/textdecode.h"
 #include "ui/appcontext.h"
+#include "ui/datagrid.h"
+#include "ui/listpage.h"
 #include "ui/toolbar.h"
 
 #include <QAbstractItemModelTester>
@@ -30,6 +32,22 @@ using namespace exchange;
 using store::EntryKind;
 
 namespace {
+
+// A list page of the simplest kind that takes bills, counting its searches.
+class BillPage : public QWidget, public ui::ListPage {
+public:
+    BillPage() : toolbar_(new ui::Toolbar(this)), grid_(new ui::DataGrid(this)) {}
+    ui::Toolbar* listToolbar() const override { return toolbar_; }
+    ui::DataGrid* listGrid() const override { return grid_; }
+    QString listName() const override { return QStringLiteral("支出"); }
+    void searchAgain() override { ++searches; }
+    bool takesBills() const override { return true; }
+    int searches = 0;
+
+private:
+    ui::Toolbar* toolbar_;
+    ui::DataGrid* grid_;
+};
 
 QStringList column(const PreviewModel* m, int col) {
     QStringList out;
@@ -183,12 +201,8 @@ private slots:
     void importButtonReadsTheFileAndSearchesAgain() {
         Fixture f;
         ui::AppContext ctx(f.t.db(), f.t.settings());
-        QWidget page;
-        auto* bar = new ui::Toolbar(&page);
-        auto* search = bar->addButton(QStringLiteral("查询"), QStringLiteral("sSpeedButton6"));
-        int searches = 0;
-        QObject::connect(search, &QPushButton::clicked, [&] { ++searches; });
-        addImportButton(&page, ctx, QString());
+        BillPage page;
+        addImportButton(&page, page, ctx);
 
         QTemporaryDir dir;
         const QString bad = dir.filePath(QStringLiteral("bad.csv"));
@@ -196,7 +210,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("just one column\nand nothing else\n");
         out.close();
-        setFileAnswer([&](const QString&) { return bad; });
+        ctx.outside.chooseFile = [&](const QString&) { return bad; };
         page.findChild<QPushButton*>(QStringLiteral("importButton"))->click();
         QCOMPARE(f.msgs.last(), QStringLiteral("无法识别此文件：它不是支付宝或微信支付账单，也不是 CSV 或 QIF 文件。"));
 
@@ -205,7 +219,7 @@ private slots:
         QVERIFY(q.open(QIODevice::WriteOnly));
         q.write(fixtures::qif().toUtf8());
         q.close();
-        setFileAnswer([&](const QString&) { return good; });
+        ctx.outside.chooseFile = [&](const QString&) { return good; };
         // Events run while the bill is read too: the preview is answered once it is open.
         QTimer answer;
         answer.setInterval(0);
@@ -217,8 +231,7 @@ private slots:
         });
         answer.start();
         page.findChild<QPushButton*>(QStringLiteral("importButton"))->click();
-        setFileAnswer({});
-        QCOMPARE(searches, 1);
+        QCOMPARE(page.searches, 1);
         QCOMPARE(f.t.count(QStringLiteral("s_zhichu")), 3);
     }
 
@@ -231,16 +244,15 @@ private slots:
         QFETCH(QString, step);
         Fixture f;
         ui::AppContext ctx(f.t.db(), f.t.settings());
-        QWidget page;
-        new ui::Toolbar(&page);
-        addImportButton(&page, ctx, QString());
+        BillPage page;
+        addImportButton(&page, page, ctx);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("alipay.csv"));
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(encodeGb18030(fixtures::alipayNew()));
         out.close();
-        setFileAnswer([&](const QString&) { return path; });
+        ctx.outside.chooseFile = [&](const QString&) { return path; };
         auto fileBytes = [&] {
             QFile db(f.t.path());
             return db.open(QIODevice::ReadOnly) ? db.readAll() : QByteArray();
@@ -263,7 +275,6 @@ private slots:
         watcher.start();
         page.findChild<QPushButton*>(QStringLiteral("importButton"))->click();
         watcher.stop();
-        setFileAnswer({});
 
         QVERIFY(!previewOpened);
         QCOMPARE(f.msgs.last(), QStringLiteral("导入已取消，数据库没有任何改动。"));

@@ -32,7 +32,8 @@ struct RealWindow {
         store::Clock::setToday(QDate(2026, 12, 16));
         shell::registerAllPages(registry);
         ctx.registry = &registry; // as the program does at start
-        shell::update::setHooks({[](const QString&, const QString&) {}, [] {}});
+        ctx.outside.startProgram = [](const QString&, const QString&) {};
+        ctx.outside.endProgram = [] {};
         t.settings().writeBool(QLatin1String(store::mainset::AutoBackup), true);
         t.settings().writeText(QLatin1String(store::mainset::BackupFolder), programDir.filePath(QStringLiteral("b")));
         window = std::make_unique<shell::TForm1>(ctx, registry);
@@ -41,7 +42,6 @@ struct RealWindow {
     }
     ~RealWindow() {
         window.reset();
-        shell::update::setHooks({});
         store::AppDir::setPath(QString());
         store::Clock::setToday(QDate());
     }

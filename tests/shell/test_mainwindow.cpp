@@ -45,7 +45,8 @@ struct Fixture {
         store::AppDir::setPath(dataDir.path());
         store::Clock::setToday(QDate(2026, 12, 16));
         registerFakePages(registry, log, allPageClasses());
-        shell::update::setHooks({[this](const QString& p, const QString&) { started << p; }, [this] { ++ended; }});
+        ctx.outside.startProgram = [this](const QString& p, const QString&) { started << p; };
+        ctx.outside.endProgram = [this] { ++ended; };
         if (startPage >= 0)
             t.settings().writeInt(QLatin1String(store::mainset::StartPage), startPage);
         // closing the window backs up into the program folder instead of asking (no modal prompt)
@@ -59,7 +60,6 @@ struct Fixture {
     QString backupDir() const { return QDir(programDir.path()).filePath(QStringLiteral("backups")); }
     ~Fixture() {
         window.reset();
-        shell::update::setHooks({});
         store::AppDir::setPath(QString());
         store::Clock::setToday(QDate());
     }

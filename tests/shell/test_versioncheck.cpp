@@ -109,7 +109,8 @@ private slots:
         t.settings().writeText(QStringLiteral("UpdateCheckUrl"), server.url(), section);
         t.settings().writeInt(QStringLiteral("UpdateCheckTimeout"), 300, section);
         QStringList started;
-        shell::update::setHooks({[&](const QString& program, const QString&) { started << program; }, {}});
+        ui::AppContext ctx(t.db(), t.settings());
+        ctx.outside.startProgram = [&](const QString& program, const QString&) { started << program; };
         MsgRecorder rec;
         QWidget window;
         window.show();
@@ -124,10 +125,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(data);
         }
-        shell::HelpMenu menu(t.settings(), shell::ProgramFiles{programDir.path(), key.publicKey}, &window);
+        shell::HelpMenu menu(ctx, shell::ProgramFiles{programDir.path(), key.publicKey}, &window);
         QCOMPARE(menu.menu()->actions().size(), 5); // three items, separated by lines
         menu.checkForUpdate();
-        shell::update::setHooks({});
         if (message.isEmpty()) {
             QCOMPARE(started.size(), 1);
             QCOMPARE(started.first(), program); // beside the program, never the data

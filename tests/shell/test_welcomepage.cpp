@@ -45,7 +45,8 @@ private slots:
         const QString section = QLatin1String(store::appsettings::Section);
         t.settings().writeText(QStringLiteral("HelpUrl"), QStringLiteral("http://example.org/help"), section);
         QWidget window;
-        shell::HelpMenu menu(t.settings(), shell::ProgramFiles{}, &window);
+        ui::AppContext ctx(t.db(), t.settings());
+        shell::HelpMenu menu(ctx, shell::ProgramFiles{}, &window);
         QStringList captions;
         for (QAction* a : menu.menu()->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -63,7 +64,8 @@ private slots:
         TestDb t;
         const QString section = QLatin1String(store::appsettings::Section);
         QWidget window;
-        shell::HelpMenu menu(t.settings(), shell::ProgramFiles{}, &window);
+        ui::AppContext ctx(t.db(), t.settings());
+        shell::HelpMenu menu(ctx, shell::ProgramFiles{}, &window);
         UrlCatcher urls;
         for (const QString& address : {QStringLiteral("file:///usr/share/applications/x.desktop"),
                                        QStringLiteral("lilitool://run"), QStringLiteral("/etc/passwd"),
