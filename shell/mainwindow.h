@@ -79,6 +79,7 @@ private:
     QLabel* background_ = nullptr;
     QLabel* cx_ = nullptr;
     QLabel* xstat_ = nullptr;
+    QLabel* firstNavCaption_ = nullptr; // the markers lie behind it and the captions after it
     QLabel* usageLabel_ = nullptr;
     QFrame* pageArea_ = nullptr;
     SubNavigation* bookkeepingNavigation_ = nullptr;

@@ -66,6 +66,8 @@ void TForm1::buildNavigation() {
         text->setAlignment(Qt::AlignCenter);
         text->setGeometry(item.x, 94, 63, 16);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (!firstNavCaption_)
+            firstNavCaption_ = text;
 
         auto* button = new PictureButton(QString::fromLatin1(item.name), caption, this);
         button->setGeometry(item.x, 32, 60, 60);
@@ -106,7 +108,7 @@ void TForm1::placeMarker(QLabel* marker, const QWidget* under) {
     marker->move(under->x(), under->y() + 62);
     marker->show();
     // the marker lies behind the captions and the pictures
-    marker->stackUnder(findChild<QWidget*>(QStringLiteral("Image8Caption")));
+    marker->stackUnder(firstNavCaption_);
 }
 
 void TForm1::subNavigationClick(const QString& b) {

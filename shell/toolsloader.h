@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programfiles.h"
-#include "toolsmodule.h"
+#include "toolsapi/toolsmodule.h"
 
 #include <QLibrary>
 #include <QString>

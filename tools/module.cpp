@@ -1,5 +1,5 @@
 // The tools module's entry: the program calls InitDll each time "工具大全" is clicked.
-#include "shell/toolsmodule.h"
+#include "toolsapi/toolsmodule.h"
 #include "widgets/toolspage.h"
 
 #include <QEvent>

@@ -1,5 +1,5 @@
 // A stand-in tools module: shows one label in the page host with a figure it asked the program for.
-#include "shell/toolsmodule.h"
+#include "toolsapi/toolsmodule.h"
 
 #include <QLabel>
 #include <QWidget>

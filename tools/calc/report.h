@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/toolsmodule.h"
+#include "toolsapi/toolsmodule.h"
 #include "store/money.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "calc/amounts.h"
 #include "calc/csv.h"
 #include "calc/loan.h"
-#include "shell/toolsmodule.h"
+#include "toolsapi/toolsmodule.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,0 +1,4 @@
+// A page's toolbar names itself.
+Toolbar::Toolbar(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("sPanel4"));
+}
