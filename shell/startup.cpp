@@ -72,16 +72,21 @@ QString writeProblem(const QString& folder, const store::Database& db) {
     return QString();
 }
 
-int runProgram(QApplication& app) {
-    // Dates are written and read as yyyy-MM-dd by our own code everywhere; the system's regional
-    // settings are left alone.
+namespace {
+
+// Dates are written and read as yyyy-MM-dd by our own code everywhere; the system's regional
+// settings are left alone.
+void setUpApplication(QApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     installQtChineseTexts(app);
     QApplication::setApplicationName(QStringLiteral("栎栎理财软件"));
     QApplication::setApplicationDisplayName(QStringLiteral("栎栎家庭理财软件"));
     ui::applySkin(app);
     ui::a11y::ensureInstalled();
+}
 
+// --dir chooses the data folder.
+void readArguments(QApplication& app) {
     QCommandLineParser args;
     QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("数据文件夹"), QStringLiteral("PATH"));
     args.addOption(dirOption);
@@ -89,20 +94,25 @@ int runProgram(QApplication& app) {
     args.process(app);
     if (args.isSet(dirOption))
         store::AppDir::setPath(args.value(dirOption));
+}
 
-    store::Settings settings(store::AppDir::file(QLatin1String(store::SettingsFileName)));
-    // A FIFO or folder in place of the settings file would otherwise read as "no settings" and be
-    // replaced on the first change; the user learns what is there instead.
-    if (const QString kind = trust::files::nonRegularKind(settings.path()); !kind.isEmpty()) {
-        ui::msg::error(nullptr, QStringLiteral("无法读取设置文件，程序将退出。\n%1")
-                                    .arg(trust::files::notRegularMessage(settings.path(), kind)));
-        return 1;
-    }
-    if (store::AppDir::isUserDataFolder())
-        trust::files::makePrivateFolder(store::AppDir::path());
-    SingleInstance instance(store::AppDir::path());
-    const bool mine = instance.acquire();
-    if (!mine && instance.otherComputer()) {
+// A FIFO or folder in place of the settings file would otherwise read as "no settings" and be
+// replaced on the first change; the user learns what is there instead. False: the program ends.
+bool settingsFileReadable(const store::Settings& settings) {
+    const QString kind = trust::files::nonRegularKind(settings.path());
+    if (kind.isEmpty())
+        return true;
+    ui::msg::error(nullptr, QStringLiteral("无法读取设置文件，程序将退出。\n%1")
+                                .arg(trust::files::notRegularMessage(settings.path(), kind)));
+    return false;
+}
+
+// Makes this the one program of the data folder. False when another one has it: on this computer
+// it is brought to the front; on another the user may take the folder over after a warning.
+bool claimDataFolder(SingleInstance& instance) {
+    if (instance.acquire())
+        return true;
+    if (instance.otherComputer()) {
         const SingleInstance::Holder other = *instance.otherComputer();
         if (!ui::msg::yesNo(nullptr,
                             QStringLiteral("数据文件夹 %1 已由另一台电脑“%2”上的栎栎理财软件打开（自 %3 起），"
@@ -112,34 +122,46 @@ int runProgram(QApplication& app) {
                                 .arg(QDir::toNativeSeparators(store::AppDir::path()), other.computer,
                                      other.since.toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                             QString::fromUtf8(ui::msg::AppTitle)))
-            return 0;
+            return false;
         instance.takeOver();
-    } else if (!mine) {
-        const QString window = instance.activateRunning();
-        if (window.isEmpty())
-            ui::msg::info(nullptr, QStringLiteral("栎栎理财软件已经打开了数据文件夹 %1，请切换到已打开的窗口。")
-                                       .arg(QDir::toNativeSeparators(store::AppDir::path())));
-        else
-            qInfo().noquote() << QStringLiteral("栎栎理财软件已经打开了数据文件夹 %1，已切换到窗口“%2”。")
-                                     .arg(QDir::toNativeSeparators(store::AppDir::path()), window);
-        return 0;
+        return true;
     }
+    const QString window = instance.activateRunning();
+    if (window.isEmpty())
+        ui::msg::info(nullptr, QStringLiteral("栎栎理财软件已经打开了数据文件夹 %1，请切换到已打开的窗口。")
+                                   .arg(QDir::toNativeSeparators(store::AppDir::path())));
+    else
+        qInfo().noquote() << QStringLiteral("栎栎理财软件已经打开了数据文件夹 %1，已切换到窗口“%2”。")
+                                 .arg(QDir::toNativeSeparators(store::AppDir::path()), window);
+    return false;
+}
 
-    // Opening derives the key, a few dozen milliseconds of one processor: it runs on a second
-    // thread while this one builds the login window. A book with a book password is opened by the
-    // login window once the password is typed.
-    const QString book = store::AppDir::file(QLatin1String(store::DatabaseFileName));
-    std::future<std::unique_ptr<store::Database>> opening = std::async(std::launch::async, [&settings, book] {
+// Opening derives the key, a few dozen milliseconds of one processor: it runs on a second thread
+// while this one builds the login window. Its result is null for a book with a book password.
+std::future<std::unique_ptr<store::Database>> startOpening(store::Settings& settings, const QString& book) {
+    return std::async(std::launch::async, [&settings, book] {
         {
             const store::SecretText key = store::appsettings::databasePassword(settings); // wiped at once
             prepareUserDataFolder(key.text());
         }
         return store::bookkey::openWithTextKey(book, settings);
     });
-    KeychainPasswordStore passwords;
-    KeychainPasswordStore bookPasswords(3000, KeychainPasswordStore::bookServiceName());
-    const QString bookName = QDir::toNativeSeparators(QFileInfo(book).absoluteFilePath());
-    auto login = std::make_unique<TF_login>(passwords);
+}
+
+// The book as the user sees its name.
+QString bookName(const QString& book) {
+    return QDir::toNativeSeparators(QFileInfo(book).absoluteFilePath());
+}
+
+// The open book; none when the program ends with `exitCode`: 1 when it could not be opened (the
+// user was told), 0 when the login window asked for the book password and was closed.
+struct OpenBook {
+    std::unique_ptr<store::Database> db;
+    int exitCode = 0;
+};
+
+OpenBook finishOpening(std::future<std::unique_ptr<store::Database>>& opening, store::Settings& settings,
+                       TF_login& login, KeychainPasswordStore& bookPasswords, const QString& book) {
     std::unique_ptr<store::Database> db;
     try {
         db = opening.get();
@@ -148,36 +170,31 @@ int runProgram(QApplication& app) {
     } catch (const std::exception& e) {
         ui::msg::error(nullptr,
                        QStringLiteral("无法打开数据库文件，程序将退出。\n%1").arg(ui::errorText(QString::fromUtf8(e.what()))));
-        return 1;
+        return {nullptr, 1};
     }
-    if (!db) {
-        login->askBookPassword(
-            [book](const QString& password) { return store::bookkey::openWithPassword(book, password); }, bookPasswords,
-            bookName);
-        if (login->exec() != TF_login::BookOpened)
-            return 0;
-        db = login->takeDatabase();
-        try {
-            store::bookkey::recordProtected(settings); // finishes a protection cut off before sys_set.ini was written
-        } catch (const std::exception&) {
-            // the book opens with its password either way
-        }
+    if (db)
+        return {std::move(db)};
+    login.askBookPassword([book](const QString& password) { return store::bookkey::openWithPassword(book, password); },
+                          bookPasswords, bookName(book));
+    if (login.exec() != TF_login::BookOpened)
+        return {};
+    db = login.takeDatabase();
+    try {
+        store::bookkey::recordProtected(settings); // finishes a protection cut off before sys_set.ini was written
+    } catch (const std::exception&) {
+        // the book opens with its password either way
     }
-    // A login writes to the database, so a folder or file that cannot be written ends the program
-    // here, before anyone types a password that could never be recorded.
-    if (const QString problem = writeProblem(store::AppDir::path(), *db); !problem.isEmpty()) {
-        ui::msg::error(nullptr, problem);
-        return 1;
-    }
+    return {std::move(db)};
+}
 
-    ui::AppContext ctx(*db, settings);
+// The login, then the main window until it closes. The main window is built, hidden, while the
+// password is checked on the worker thread; it is shown only once someone has logged in, and its
+// start page opens then. The start page counts as asked for when the login is tried: the home
+// page's 800 ms wait for its figures runs alongside the check rather than after it.
+int runSession(QApplication& app, ui::AppContext& ctx, std::unique_ptr<TF_login> login) {
     ui::PageRegistry registry;
     registerAllPages(registry);
     ctx.registry = &registry; // screens open other subsystems' screens through it
-    // The main window is built, hidden, while the password is checked on the worker thread; it is
-    // shown only once someone has logged in, and its start page opens then. The start page counts
-    // as asked for when the login is tried: the home page's 800 ms wait for its figures runs
-    // alongside the check rather than after it.
     std::unique_ptr<TForm1> window;
     auto buildWindow = [&] {
         if (!window)
@@ -191,7 +208,7 @@ int runProgram(QApplication& app) {
             // built again after the login, where a failure ends the program as it always has
         }
     };
-    login->attach(*db);
+    login->attach(ctx.db);
     QObject::connect(login.get(), &TF_login::checkStarted, login.get(), buildWindowMeanwhile, Qt::QueuedConnection);
     login->exec();
     if (!login->loginSucceeded())
@@ -199,11 +216,45 @@ int runProgram(QApplication& app) {
     ctx.member = login->memberName();
     login.reset();
 
-    ctx.forgetPassword = [&passwords](const QString& name) { passwords.remove(name); };
-    ctx.forgetBookPassword = [&bookPasswords, bookName] { bookPasswords.remove(bookName); };
     buildWindow();
     window->show();
     return app.exec();
+}
+
+} // namespace
+
+int runProgram(QApplication& app) {
+    setUpApplication(app);
+    readArguments(app);
+    store::Settings settings(store::AppDir::file(QLatin1String(store::SettingsFileName)));
+    if (!settingsFileReadable(settings))
+        return 1;
+    if (store::AppDir::isUserDataFolder())
+        trust::files::makePrivateFolder(store::AppDir::path());
+    SingleInstance instance(store::AppDir::path());
+    if (!claimDataFolder(instance))
+        return 0;
+
+    const QString book = store::AppDir::file(QLatin1String(store::DatabaseFileName));
+    auto opening = startOpening(settings, book);
+    KeychainPasswordStore passwords;
+    KeychainPasswordStore bookPasswords(3000, KeychainPasswordStore::bookServiceName());
+    auto login = std::make_unique<TF_login>(passwords);
+    const OpenBook opened = finishOpening(opening, settings, *login, bookPasswords, book);
+    if (!opened.db)
+        return opened.exitCode;
+    store::Database* db = opened.db.get();
+    // A login writes to the database, so a folder or file that cannot be written ends the program
+    // here, before anyone types a password that could never be recorded.
+    if (const QString problem = writeProblem(store::AppDir::path(), *db); !problem.isEmpty()) {
+        ui::msg::error(nullptr, problem);
+        return 1;
+    }
+
+    ui::AppContext ctx(*db, settings);
+    ctx.forgetPassword = [&passwords](const QString& name) { passwords.remove(name); };
+    ctx.forgetBookPassword = [&bookPasswords, book] { bookPasswords.remove(bookName(book)); };
+    return runSession(app, ctx, std::move(login));
 }
 
 } // namespace shell
