@@ -1,4 +1,4 @@
-#include "exportbutton.h"
+#include "listactions.h"
 
 #include "bookexport.h"
 #include "filechooser.h"

@@ -1,4 +1,4 @@
-#include "importbutton.h"
+#include "listactions.h"
 
 #include "billreader.h"
 #include "filechooser.h"

@@ -1,8 +1,5 @@
 #include "listactions.h"
 
-#include "exportbutton.h"
-#include "importbutton.h"
-
 #include "ui/pageregistry.h"
 
 namespace exchange {

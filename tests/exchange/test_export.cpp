@@ -5,7 +5,6 @@
 #include "bookkeeping/register.h"
 #include "exchange/bookexport.h"
 #include "exchange/csvreader.h"
-#include "exchange/exportbutton.h"
 #include "exchange/filechooser.h"
 #include "exchange/gridexport.h"
 #include "exchange/listactions.h"

@@ -5,7 +5,7 @@
 
 #include "exchange/billreader.h"
 #include "exchange/filechooser.h"
-#include "exchange/importbutton.h"
+#include "exchange/listactions.h"
 #include "exchange/importrules.h"
 #include "exchange/previewdialog.h"
 #include "exchange/previewmodel.h"
