@@ -6,6 +6,7 @@
 
 #include "store/database.h"
 #include "store/lookups.h"
+#include "ui/entrykindtext.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
 #include "ui/messages.h"
@@ -234,7 +235,7 @@ void ImportPreviewDialog::refreshSummary() {
 void ImportPreviewDialog::fillCategoryCombo() {
     category_->clear();
     for (store::EntryKind k : {store::EntryKind::Expense, store::EntryKind::Income}) {
-        const QString kindName = k == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
+        const QString kindName = QString::fromUtf8(ui::textOf(k).caption);
         for (const SubCategory& c : plan_.categories(k))
             category_->addItem(QStringLiteral("%1 · %2 / %3").arg(kindName, c.parent, c.name),
                                QVariantList{int(k), c.id});
@@ -297,9 +298,8 @@ void ImportPreviewDialog::applyChosenCategory() {
         return;
     const auto kind = static_cast<store::EntryKind>(data[0].toInt());
     if (applyCategoryToSelection(kind, data[1].toLongLong()) == 0)
-        ui::msg::info(this,
-                      QStringLiteral("请先在列表中选择要导入的%1行。")
-                          .arg(kind == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出")));
+        ui::msg::info(
+            this, QStringLiteral("请先在列表中选择要导入的%1行。").arg(QString::fromUtf8(ui::textOf(kind).caption)));
 }
 
 void ImportPreviewDialog::openRules() {

@@ -3,6 +3,7 @@
 #include "exchange/exportbutton.h"
 #include "exchange/importbutton.h"
 #include "ui/appcontext.h"
+#include "ui/entrykindtext.h"
 #include "ui/pageregistry.h"
 
 namespace shell {
@@ -36,7 +37,7 @@ void addExchangeActions(const QString& className, QWidget* page, ui::AppContext&
         // One page class serves both kinds of plan; the kind it was opened for names it.
         const QString name =
             l.name ? QString::fromUtf8(l.name)
-                   : QString::fromUtf8(store::infoOf(kind.value_or(store::EntryKind::Expense)).plansCaption);
+                   : QString::fromUtf8(ui::textOf(kind.value_or(store::EntryKind::Expense)).plansCaption);
         if (l.imports)
             exchange::addImportButton(page, ctx, importMember());
         exchange::addExportButton(page, ctx, name);
