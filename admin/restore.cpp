@@ -26,16 +26,12 @@ void check(store::Database& db) {
         throw BackupError(s.text(0));
 }
 
-std::filesystem::path fsPath(const QString& p) {
-    return std::filesystem::path(p.toStdU16String());
-}
-
 // A second name for the current file, so that it can be put back if the swap goes wrong.
 QString keepOldFile(const QString& target) {
     const QString kept = target + QStringLiteral(".before-restore");
     QFile::remove(kept);
     std::error_code ec;
-    std::filesystem::create_hard_link(fsPath(target), fsPath(kept), ec);
+    std::filesystem::create_hard_link(trust::files::fsPath(target), trust::files::fsPath(kept), ec);
     if (ec && !QFile::copy(target, kept))
         throw BackupError(QStringLiteral("无法在软件文件夹中保留现有数据库的副本，没有还原。现有数据没有任何改动。"));
     return kept;

@@ -4,6 +4,7 @@
 
 #include "ui/appcontext.h"
 #include "ui/accessibility.h"
+#include "ui/entrykindtext.h"
 #include "ui/guard.h"
 #include "ui/pageregistry.h"
 #include "ui/pageslots.h"
@@ -36,8 +37,8 @@ TF_system::TF_system(ui::AppContext& ctx, QWidget* parent)
         const char* picture;
     };
     const Item items[] = {{"sSpeedButton6", "家庭成员", Sub::Members, "system-members"},
-                          {"sSpeedButton2", store::IncomeInfo.categoriesCaption, Sub::IncomeCategories, "system-income"},
-                          {"sSpeedButton1", store::ExpenseInfo.categoriesCaption, Sub::ExpenseCategories, "system-expense"},
+                          {"sSpeedButton2", ui::IncomeText.categoriesCaption, Sub::IncomeCategories, "system-income"},
+                          {"sSpeedButton1", ui::ExpenseText.categoriesCaption, Sub::ExpenseCategories, "system-expense"},
                           {"sSpeedButton3", "其它设置", Sub::Settings, "system-settings"}};
     auto* column = new QVBoxLayout(subNavigation_);
     column->setContentsMargins(0, 10, 0, 10);

@@ -21,6 +21,7 @@
 #include "store/startingdb.h"
 #include "tools/calc/report.h"
 #include "ui/appcontext.h"
+#include "ui/entrykindtext.h"
 #include "ui/messages.h"
 #include "ui/querymodel.h"
 
@@ -50,7 +51,7 @@ void allRows(store::Statement&& s) {
 }
 
 QString kindName(EntryKind kind) {
-    return kind == EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
+    return QString::fromUtf8(ui::textOf(kind).caption);
 }
 
 // The first day the search boxes accept covers every year of a household.
@@ -203,7 +204,7 @@ void planningOperations(QList<Timing>& out, store::Database& d, int runs) {
     out << measure(QStringLiteral("budget page: one month"), runs,
                    [&] { allRows(planning::budgetList(d, today.year(), today.month())); });
     for (const auto kind : store::entryKinds) {
-        const QString name = QString::fromUtf8(store::infoOf(kind).caption);
+        const QString name = kindName(kind);
         out << measure(QStringLiteral("%1 plan page: this year's plans (as it opens)").arg(name), runs,
                        [&] { firstScreen(planning::planList(d, kind, QDate(today.year(), 1, 1), today, QString())); });
         out << measure(QStringLiteral("%1 plan page: all plans").arg(name), runs,

@@ -9,6 +9,7 @@
 #include "ui/amountfield.h"
 #include "ui/appcontext.h"
 #include "ui/datefield.h"
+#include "ui/entrykindtext.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
 #include "ui/pageregistry.h"
@@ -131,7 +132,7 @@ void EntryDialog::createCategory() {
     // the category subsystem's dialog, reached through the registry
     if (ctx_.registry) {
         std::unique_ptr<QWidget> dialog(
-            ctx_.registry->create(QLatin1String(store::infoOf(kind_).addCategoryDialog), ctx_, this));
+            ctx_.registry->create(QLatin1String(ui::textOf(kind_).addCategoryDialog), ctx_, this));
         if (auto* d = qobject_cast<QDialog*>(dialog.get()))
             d->exec();
     }

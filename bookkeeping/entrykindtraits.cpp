@@ -1,6 +1,7 @@
 #include "entrykindtraits.h"
 #include "entrydialog.h"
 
+#include "ui/entrykindtext.h"
 #include "ui/pageregistry.h"
 
 namespace bookkeeping {
@@ -18,7 +19,7 @@ const EntryKindTraits Income{
     .memberLabel = "收款 人：",
     .frequentDays = 60,
     .pageClass = ui::pages::Income,
-    .memberColumn = store::IncomeInfo.memberCaption,
+    .memberColumn = ui::IncomeText.memberCaption,
     .chartTitle = "最近30天收入变动情况",
     .columnWidths = {21, 50, 79, 51, 57, 73, 145},
     .makeEntryDialog = &makeEntry<Tf_shouru_dialog>,
@@ -31,7 +32,7 @@ const EntryKindTraits Expense{
     .memberLabel = "付款 人：",
     .frequentDays = 30,
     .pageClass = ui::pages::Expense,
-    .memberColumn = store::ExpenseInfo.memberCaption,
+    .memberColumn = ui::ExpenseText.memberCaption,
     .chartTitle = "最近30天支出变动情况",
     .columnWidths = {21, 50, 78, 53, 56, 75, 145},
     .makeEntryDialog = &makeEntry<Tf_zhichu_dialog>,

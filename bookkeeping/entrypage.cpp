@@ -7,6 +7,7 @@
 #include "store/amountlimit.h"
 #include "store/day.h"
 #include "ui/datagrid.h"
+#include "ui/entrykindtext.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/searchbar.h"
@@ -47,7 +48,7 @@ ui::Toolbar* EntryPage::listToolbar() const {
 }
 
 QString EntryPage::listName() const {
-    return QString::fromUtf8(store::infoOf(kind_).caption);
+    return QString::fromUtf8(ui::textOf(kind_).caption);
 }
 
 void EntryPage::relayout() {

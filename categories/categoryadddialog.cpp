@@ -2,6 +2,7 @@
 #include "categorystore.h"
 
 #include "ui/appcontext.h"
+#include "ui/entrykindtext.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 
@@ -73,8 +74,8 @@ NameTab nameTab(const QString& pageName, const QString& prompt, const QString& e
 
 CategoryAddDialog::CategoryAddDialog(ui::AppContext& ctx, store::EntryKind kind, QWidget* parent)
     : QDialog(parent), ctx_(ctx), kind_(kind) {
-    setObjectName(QLatin1String(store::infoOf(kind).addCategoryDialog));
-    setWindowTitle(QString::fromUtf8(store::infoOf(kind).addCategoryCaption));
+    setObjectName(QLatin1String(ui::textOf(kind).addCategoryDialog));
+    setWindowTitle(QString::fromUtf8(ui::textOf(kind).addCategoryCaption));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(306, 202); // about 314 × 236 with the window frame
 

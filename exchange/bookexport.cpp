@@ -5,6 +5,7 @@
 #include "store/database.h"
 #include "store/entrykind.h"
 #include "store/recalc.h"
+#include "ui/entrykindtext.h"
 
 #include <condition_variable>
 #include <deque>
@@ -34,9 +35,10 @@ ExportColumn day(const char* t) {
 
 Table entries(store::EntryKind kind) {
     const store::EntryKindInfo& k = store::infoOf(kind);
+    const ui::EntryKindText& t = ui::textOf(kind);
     return {
-        QString::fromUtf8(k.caption),
-        {day("日期"), text("大类"), text("小类"), money("金额"), text(k.memberCaption), text("账户"), text("备注", 40)},
+        QString::fromUtf8(t.caption),
+        {day("日期"), text("大类"), text("小类"), money("金额"), text(t.memberCaption), text("账户"), text("备注", 40)},
         QStringLiteral("SELECT s_date, dlname, f_name, s_jine, s_name, z_name, s_other FROM %1 "
                        "WHERE s_date BETWEEN :from AND :to ORDER BY s_date, id")
             .arg(QLatin1String(k.view))};
@@ -89,7 +91,7 @@ Table budgets() {
 
 Table plans(store::EntryKind kind) {
     const store::EntryKindInfo& k = store::infoOf(kind);
-    return {QString::fromUtf8(k.plansCaption),
+    return {QString::fromUtf8(ui::textOf(kind).plansCaption),
             {text("计划名称", 20), day("开始时间"), day("结束时间"), money("计划金额"), text("备注", 30)},
             QStringLiteral("SELECT j_name, j_sdate, j_edate, j_jine, j_other FROM %1 "
                            "WHERE j_edate >= :from AND j_sdate <= :to ORDER BY j_sdate, id")

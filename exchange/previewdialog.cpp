@@ -6,6 +6,7 @@
 
 #include "store/database.h"
 #include "store/lookups.h"
+#include "ui/entrykindtext.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
 #include "ui/messages.h"
@@ -31,6 +32,25 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     plan_ = planImport(db_, bill_, memberName_, progress);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(accountRow());
+    if (bill_.source == Source::GenericCsv) {
+        auto* row = new QWidget(this);
+        buildMapping(row);
+        layout->addWidget(row);
+    }
+    model_ = new PreviewModel(plan_, this);
+    model_->setAccountName(account_->currentText());
+    filter_ = new PreviewFilter(plan_, this);
+    filter_->setSourceModel(model_);
+    layout->addLayout(filterRow());
+    layout->addWidget(linesTable(), 1);
+    layout->addLayout(categoryRow());
+    layout->addLayout(moveRow());
+    layout->addLayout(buttonRow());
+    refreshSummary();
+}
+
+QHBoxLayout* ImportPreviewDialog::accountRow() {
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("账  户："), this));
     account_ = new ui::LookupCombo(this, QStringLiteral("accountCombo"));
@@ -49,18 +69,19 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     auto* rules = new QPushButton(QStringLiteral("规则…"), this);
     rules->setObjectName(QStringLiteral("rulesButton"));
     top->addWidget(rules);
-    layout->addLayout(top);
 
-    if (bill_.source == Source::GenericCsv) {
-        auto* row = new QWidget(this);
-        buildMapping(row);
-        layout->addWidget(row);
-    }
+    connect(account_, &QComboBox::currentIndexChanged, this, [this] {
+        plan_.accountId = account_->selectedId().value_or(0);
+        model_->setAccountName(account_->currentText());
+        replan(); // what was imported before depends on the account
+    });
+    connect(member_, &QComboBox::currentIndexChanged, this,
+            [this] { plan_.memberId = member_->selectedId().value_or(0); });
+    connect(rules, &QPushButton::clicked, this, [this] { openRules(); });
+    return top;
+}
 
-    model_ = new PreviewModel(plan_, this);
-    model_->setAccountName(account_->currentText());
-    filter_ = new PreviewFilter(plan_, this);
-    filter_->setSourceModel(model_);
+QHBoxLayout* ImportPreviewDialog::filterRow() {
     auto* show = new QHBoxLayout;
     show->addWidget(new QLabel(QStringLiteral("显  示："), this));
     filterCombo_ = new QComboBox(this);
@@ -72,7 +93,12 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
         filterCombo_->addItem(QString::fromUtf8(title), int(f));
     show->addWidget(filterCombo_);
     show->addStretch();
-    layout->addLayout(show);
+    connect(filterCombo_, &QComboBox::currentIndexChanged, this,
+            [this] { setLineFilter(static_cast<LineFilter>(filterCombo_->currentData().toInt())); });
+    return show;
+}
+
+QTableView* ImportPreviewDialog::linesTable() {
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("previewTable"));
     table_->setAccessibleName(QStringLiteral("账单明细"));
@@ -86,8 +112,10 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     const int widths[] = {44, 80, 40, 72, 110, 150, 70, 70};
     for (int c = 0; c < 8; ++c)
         table_->setColumnWidth(c, widths[c]);
-    layout->addWidget(table_, 1);
+    return table_;
+}
 
+QHBoxLayout* ImportPreviewDialog::categoryRow() {
     auto* pick = new QHBoxLayout;
     pick->addWidget(new QLabel(QStringLiteral("小  类："), this));
     category_ = new QComboBox(this);
@@ -104,8 +132,16 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     anyway->setToolTip(QStringLiteral("把所选的“已导入过”或“可能重复”的行也导入"));
     pick->addWidget(anyway);
     pick->addStretch();
-    layout->addLayout(pick);
 
+    connect(apply, &QPushButton::clicked, this, [this] { applyChosenCategory(); });
+    connect(anyway, &QPushButton::clicked, this, [this] {
+        if (importSelectionAnyway() == 0)
+            ui::msg::info(this, QStringLiteral("请先在列表中选择标为“已导入过”或“可能重复”的行。"));
+    });
+    return pick;
+}
+
+QHBoxLayout* ImportPreviewDialog::moveRow() {
     auto* moves = new QHBoxLayout;
     moves->addWidget(new QLabel(QStringLiteral("转账账户："), this));
     moveAccount_ = new ui::LookupCombo(this, QStringLiteral("moveAccountCombo"));
@@ -118,8 +154,17 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     move->setToolTip(QStringLiteral("把所选行这一类的转入转出（如“余额宝”）记为与此账户之间的转账，并记住这条规则"));
     moves->addWidget(move);
     moves->addStretch();
-    layout->addLayout(moves);
 
+    connect(move, &QPushButton::clicked, this, [this] {
+        if (!moveAccount_->checkSelected(QStringLiteral("转账账户")))
+            return;
+        if (moveSelectionTo(*moveAccount_->selectedId()) == 0)
+            ui::msg::info(this, QStringLiteral("请先在列表中选择要作为转账的行。"));
+    });
+    return moves;
+}
+
+QHBoxLayout* ImportPreviewDialog::buttonRow() {
     auto* bottom = new QHBoxLayout;
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("summaryLabel"));
@@ -132,32 +177,10 @@ ImportPreviewDialog::ImportPreviewDialog(store::Database& db, Bill bill, const Q
     run->setDefault(true);
     bottom->addWidget(cancel);
     bottom->addWidget(run);
-    layout->addLayout(bottom);
-    refreshSummary();
 
-    connect(account_, &QComboBox::currentIndexChanged, this, [this] {
-        plan_.accountId = account_->selectedId().value_or(0);
-        model_->setAccountName(account_->currentText());
-        replan(); // what was imported before depends on the account
-    });
-    connect(member_, &QComboBox::currentIndexChanged, this,
-            [this] { plan_.memberId = member_->selectedId().value_or(0); });
-    connect(apply, &QPushButton::clicked, this, [this] { applyChosenCategory(); });
-    connect(anyway, &QPushButton::clicked, this, [this] {
-        if (importSelectionAnyway() == 0)
-            ui::msg::info(this, QStringLiteral("请先在列表中选择标为“已导入过”或“可能重复”的行。"));
-    });
-    connect(rules, &QPushButton::clicked, this, [this] { openRules(); });
-    connect(filterCombo_, &QComboBox::currentIndexChanged, this,
-            [this] { setLineFilter(static_cast<LineFilter>(filterCombo_->currentData().toInt())); });
-    connect(move, &QPushButton::clicked, this, [this] {
-        if (!moveAccount_->checkSelected(QStringLiteral("转账账户")))
-            return;
-        if (moveSelectionTo(*moveAccount_->selectedId()) == 0)
-            ui::msg::info(this, QStringLiteral("请先在列表中选择要作为转账的行。"));
-    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(run, &QPushButton::clicked, this, [this] { importNow(); });
+    return bottom;
 }
 
 void ImportPreviewDialog::buildMapping(QWidget* row) {
@@ -234,7 +257,7 @@ void ImportPreviewDialog::refreshSummary() {
 void ImportPreviewDialog::fillCategoryCombo() {
     category_->clear();
     for (store::EntryKind k : {store::EntryKind::Expense, store::EntryKind::Income}) {
-        const QString kindName = k == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
+        const QString kindName = QString::fromUtf8(ui::textOf(k).caption);
         for (const SubCategory& c : plan_.categories(k))
             category_->addItem(QStringLiteral("%1 · %2 / %3").arg(kindName, c.parent, c.name),
                                QVariantList{int(k), c.id});
@@ -297,9 +320,8 @@ void ImportPreviewDialog::applyChosenCategory() {
         return;
     const auto kind = static_cast<store::EntryKind>(data[0].toInt());
     if (applyCategoryToSelection(kind, data[1].toLongLong()) == 0)
-        ui::msg::info(this,
-                      QStringLiteral("请先在列表中选择要导入的%1行。")
-                          .arg(kind == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出")));
+        ui::msg::info(
+            this, QStringLiteral("请先在列表中选择要导入的%1行。").arg(QString::fromUtf8(ui::textOf(kind).caption)));
 }
 
 void ImportPreviewDialog::openRules() {

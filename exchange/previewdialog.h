@@ -8,6 +8,7 @@
 #include <optional>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -56,7 +57,14 @@ public:
     void reject() override;
 
 private:
+    // The dialog's rows, top to bottom; each connects its own controls.
+    QHBoxLayout* accountRow();
     void buildMapping(QWidget* row);
+    QHBoxLayout* filterRow();
+    QTableView* linesTable();
+    QHBoxLayout* categoryRow();
+    QHBoxLayout* moveRow();
+    QHBoxLayout* buttonRow();
     void replan();
     void refreshSummary();
     void fillCategoryCombo();

@@ -3,6 +3,7 @@
 #include "tablesink.h"
 
 #include "store/day.h"
+#include "ui/entrykindtext.h"
 
 #include <QBrush>
 #include <QColor>
@@ -62,7 +63,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
             return QStringLiteral("转账");
         if (!readable || l.bill.state == LineState::Neutral)
             return QString();
-        return l.bill.kind == store::EntryKind::Income ? QStringLiteral("收入") : QStringLiteral("支出");
+        return QString::fromUtf8(ui::textOf(l.bill.kind).caption);
     case Amount:
         return readable ? csvAmount(l.bill.amount) : QString();
     case Party:

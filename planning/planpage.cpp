@@ -3,6 +3,7 @@
 
 #include "store/day.h"
 #include "ui/datagrid.h"
+#include "ui/entrykindtext.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/progresscell.h"
@@ -48,7 +49,7 @@ ui::Toolbar* TF_jh_shou::listToolbar() const {
 
 // One page class serves both kinds of plan; the kind it was opened for names it.
 QString TF_jh_shou::listName() const {
-    return QString::fromUtf8(store::infoOf(kind_).plansCaption);
+    return QString::fromUtf8(ui::textOf(kind_).plansCaption);
 }
 
 void TF_jh_shou::pageShown() {

@@ -10,6 +10,7 @@
 #include "store/appsettings.h"
 #include "store/day.h"
 #include "ui/appcontext.h"
+#include "ui/entrykindtext.h"
 #include "ui/guard.h"
 
 #include <QTimer>
@@ -93,7 +94,7 @@ void planReminders(store::Database& db, const QDate& today, int days, QList<Remi
             const qint64 left = today.daysTo(end);
             out.append({QStringLiteral("plan:%1:%2").arg(int(kind)).arg(s.integer("id")),
                         QStringLiteral("%1|%2").arg(short_.units()).arg(store::dayText(end)),
-                        QStringLiteral("%1「%2」还差 %3，%4").arg(QString::fromUtf8(store::infoOf(kind).plansCaption),
+                        QStringLiteral("%1「%2」还差 %3，%4").arg(QString::fromUtf8(ui::textOf(kind).plansCaption),
                                                            s.text("j_name"), short_.toGrid(),
                                                            left ? QStringLiteral("%1 天后结束").arg(left)
                                                                 : QStringLiteral("今天结束"))});

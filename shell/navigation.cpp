@@ -15,6 +15,7 @@
 #include "store/appsettings.h"
 #include "store/day.h"
 #include "ui/appcontext.h"
+#include "ui/entrykindtext.h"
 #include "ui/guard.h"
 #include "ui/pageregistry.h"
 
@@ -83,8 +84,8 @@ void TForm1::buildNavigation() {
 
 void TForm1::buildSubNavigation() {
     bookkeepingNavigation_ = new SubNavigation(QStringLiteral("sPanel5"),
-                                               {{"sSpeedButton1", store::IncomeInfo.caption, "income"},
-                                                {"sSpeedButton3", store::ExpenseInfo.caption, "expense"},
+                                               {{"sSpeedButton1", ui::IncomeText.caption, "income"},
+                                                {"sSpeedButton3", ui::ExpenseText.caption, "expense"},
                                                 {"sSpeedButton8", "借入", "borrowed"},
                                                 {"sSpeedButton7", "借出", "lent"},
                                                 {"sSpeedButton9", "转账", "transfer"},
@@ -94,8 +95,8 @@ void TForm1::buildSubNavigation() {
     bookkeepingNavigation_->hide();
     planningNavigation_ = new SubNavigation(QStringLiteral("sPanel2"),
                                             {{"sSpeedButton4", "预算管理", "budget"},
-                                             {"sSpeedButton6", store::IncomeInfo.plansCaption, "plan-in"},
-                                             {"sSpeedButton2", store::ExpenseInfo.plansCaption, "plan-out"}},
+                                             {"sSpeedButton6", ui::IncomeText.plansCaption, "plan-in"},
+                                             {"sSpeedButton2", ui::ExpenseText.plansCaption, "plan-out"}},
                                             QSize(62, 56), this);
     planningNavigation_->setGeometry(9, 121, 70, 300);
     planningNavigation_->hide();

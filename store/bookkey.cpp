@@ -5,6 +5,7 @@
 #include "settings.h"
 
 #include "trust/safefile.h"
+#include "trust/sodiuminit.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -20,18 +21,12 @@ constexpr int SaltBytes = 16; // SQLCipher's salt at the start of the file
 constexpr int KeyBytes = 32;
 constexpr const char* Tag = "argon2id13";
 
-void ensureSodium() {
-    static const bool ok = sodium_init() >= 0;
-    if (!ok)
-        throw std::runtime_error("libsodium could not be initialised");
-}
-
 bool inRange(const Limits& l) {
     return l.ops >= 1 && l.ops <= 20 && l.memKiB >= 8 && l.memKiB <= 2u * 1024 * 1024;
 }
 
 QString derive(const QString& password, const QByteArray& salt, const Limits& limits, bool withSalt) {
-    ensureSodium();
+    trust::ensureSodium();
     if (!inRange(limits))
         throw DbError(QStringLiteral("数据密码的参数不正确。"));
     QByteArray pwd = password.toUtf8();
@@ -103,7 +98,7 @@ SecretText keyFor(const QString& file, const QString& password, const Limits& li
 }
 
 SecretText newKey(const QString& password, const Limits& limits) {
-    ensureSodium();
+    trust::ensureSodium();
     QByteArray salt(SaltBytes, '\0');
     randombytes_buf(salt.data(), salt.size());
     return SecretText(derive(password, salt, limits, true));
@@ -156,7 +151,7 @@ SecretText withSaltOf(const QString& key, const QString& file) {
 }
 
 SecretText randomTextKey() {
-    ensureSodium();
+    trust::ensureSodium();
     QByteArray random(24, '\0');
     randombytes_buf(random.data(), size_t(random.size()));
     QByteArray encoded = random.toBase64(QByteArray::Base64UrlEncoding);

@@ -1,5 +1,7 @@
 #include "password.h"
 
+#include "trust/sodiuminit.h"
+
 #include <QByteArray>
 #include <sodium.h>
 #include <stdexcept>
@@ -12,12 +14,6 @@ constexpr const char* Tag = "$a2$";
 constexpr int SaltBytes = crypto_pwhash_SALTBYTES; // 16
 constexpr int HashBytes = 16;
 constexpr auto B64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
-
-void ensureSodium() {
-    static const bool ok = sodium_init() >= 0;
-    if (!ok)
-        throw std::runtime_error("libsodium could not be initialised");
-}
 
 QByteArray derive(const QString& clear, const QByteArray& salt) {
     QByteArray pwd = clear.toUtf8();
@@ -47,7 +43,7 @@ void wipe(QByteArray& bytes) {
 }
 
 QString MakePasswordHash(const QString& clear) {
-    ensureSodium();
+    trust::ensureSodium();
     QByteArray salt(SaltBytes, '\0');
     randombytes_buf(salt.data(), salt.size());
     return QString::fromLatin1(Tag) + QString::fromLatin1(salt.toBase64(B64)) +
@@ -57,7 +53,7 @@ QString MakePasswordHash(const QString& clear) {
 bool CheckPassword(const QString& typed, const QString& stored) {
     if (!isPasswordHash(stored))
         return typed == stored;
-    ensureSodium();
+    trust::ensureSodium();
     const QString tag = QString::fromLatin1(Tag);
     if (!stored.startsWith(tag) || stored.size() != tag.size() + 44)
         return false;

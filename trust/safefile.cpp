@@ -18,8 +18,6 @@
 
 namespace trust::files {
 
-namespace {
-
 std::filesystem::path fsPath(const QString& p) {
 #ifdef Q_OS_WIN
     return std::filesystem::path(p.toStdWString());
@@ -27,6 +25,8 @@ std::filesystem::path fsPath(const QString& p) {
     return std::filesystem::path(QFile::encodeName(p).toStdString());
 #endif
 }
+
+namespace {
 
 #ifndef Q_OS_WIN
 mode_t modeOf(QFileDevice::Permissions p) {

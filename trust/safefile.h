@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -105,5 +106,8 @@ std::optional<QByteArray> readRegular(const QString& path);
 
 // Creates the folder (and its parents) when missing; a folder it creates is its owner's only.
 bool makePrivateFolder(const QString& path);
+
+// `p` as a standard library path, encoded as Qt encodes the names of the files it opens.
+std::filesystem::path fsPath(const QString& p);
 
 } // namespace trust::files

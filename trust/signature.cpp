@@ -1,4 +1,5 @@
 #include "signature.h"
+#include "sodiuminit.h"
 
 #include <QStringList>
 #include <QtEndian>
@@ -12,12 +13,6 @@ namespace {
 
 constexpr int LengthBytes = 4;
 constexpr int FixedTrailerBytes = LengthBytes + SignatureBytes + MagicBytes;
-
-void ensureSodium() {
-    static const bool ok = sodium_init() >= 0;
-    if (!ok)
-        throw std::runtime_error("libsodium could not be initialised");
-}
 
 const unsigned char* bytes(const char* p) {
     return reinterpret_cast<const unsigned char*>(p);

@@ -14,16 +14,16 @@ namespace files = trust::files;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    return files::readRegular(path).value_or(QByteArray());
-}
-
 std::optional<sig::Manifest> installedManifest(const InstalledFile& file, const QByteArray& publicKey) {
     files::completePending(file.journalPath()); // an install a power cut broke off
     const QFileInfo installed(file.path());
     if (!installed.isFile())
         return std::nullopt;
-    const auto m = sig::verifyDetached(readAll(file.path()), readAll(file.signaturePath()), publicKey);
+    const auto data = files::readRegular(file.path());
+    const auto signature = files::readRegular(file.signaturePath());
+    if (!data || !signature)
+        return std::nullopt;
+    const auto m = sig::verifyDetached(*data, *signature, publicKey);
     if (!m || m->name != file.signedName)
         return std::nullopt;
     return m;

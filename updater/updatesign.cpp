@@ -45,10 +45,6 @@ int usage() {
     return fail(Usage);
 }
 
-std::optional<QByteArray> readAll(const QString& path) {
-    return trust::files::readRegular(path);
-}
-
 bool writeNew(const QString& path, const QByteArray& data, QFileDevice::Permissions perms) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, perms) && f.write(data) == data.size() && f.flush();
@@ -83,11 +79,11 @@ int signFile(const QCommandLineParser& p, const QStringList& a) {
         p.isSet(QStringLiteral("name")) ? p.value(QStringLiteral("name")) : QFileInfo(input).fileName();
     const QString output = a.size() == 4 ? a[3] : input + QStringLiteral(".sig");
 
-    const auto keyText = readAll(a[1]);
+    const auto keyText = files::readRegular(a[1]);
     const auto secret = keyText ? sig::parseSecretKey(*keyText) : std::nullopt;
     if (!secret)
         return fail(QStringLiteral("无法读取私钥：%1").arg(a[1]));
-    const auto payload = readAll(input);
+    const auto payload = files::readRegular(input);
     if (!payload)
         return fail(QStringLiteral("无法读取：%1").arg(input));
     if (payload->endsWith(QByteArray(sig::Magic, sig::MagicBytes)))
@@ -111,16 +107,16 @@ int verifyFile(const QCommandLineParser& p, const QStringList& a) {
         return usage();
     QString keyText = a[1];
     if (QFileInfo(a[1]).isFile())
-        keyText = QString::fromLatin1(readAll(a[1]).value_or(QByteArray()));
+        keyText = QString::fromLatin1(files::readRegular(a[1]).value_or(QByteArray()));
     const auto key = sig::parsePublicKey(keyText);
     if (!key)
         return fail(QStringLiteral("无法识别的公钥：%1").arg(a[1]));
-    const auto data = readAll(a[2]);
+    const auto data = files::readRegular(a[2]);
     if (!data)
         return fail(QStringLiteral("无法读取：%1").arg(a[2]));
     std::optional<sig::Manifest> m;
     if (a.size() == 4) {
-        const auto trailer = readAll(a[3]);
+        const auto trailer = files::readRegular(a[3]);
         if (!trailer)
             return fail(QStringLiteral("无法读取：%1").arg(a[3]));
         m = sig::verifyDetached(*data, *trailer, *key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/appcontext.h"
+#include "ui/entrykindtext.h"
 #include "ui/pageregistry.h"
 
 #include <QStringList>
@@ -26,7 +27,7 @@ inline void registerFakePages(ui::PageRegistry& registry, QStringList& log, cons
     for (const QString& cls : classes)
         registry.add(cls, [cls, &log](ui::AppContext&, QWidget* parent, ui::EntryKindArg kind) -> QWidget* {
             auto* page = new FakePage(cls, log, parent);
-            page->setProperty("kind", kind ? QString::fromUtf8(store::infoOf(*kind).caption) : QString());
+            page->setProperty("kind", kind ? QString::fromUtf8(ui::textOf(*kind).caption) : QString());
             return page;
         });
 }

@@ -1,4 +1,5 @@
 #include "testdb.h"
+#include "testfiles.h"
 
 #include "store/database.h"
 #include "store/day.h"
@@ -17,14 +18,6 @@
 
 using store::Database;
 using store::DbError;
-
-namespace {
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-} // namespace
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -47,7 +40,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("mxq.dll"));
         store::createStartingDatabase(path, QStringLiteral("wobtan"));
-        QVERIFY(!readAll(path).startsWith("SQLite format 3"));
+        QVERIFY(!readFile(path).startsWith("SQLite format 3"));
         auto db = Database::open(path, QStringLiteral("wobtan"));
         QCOMPARE(db->scalarInt(QStringLiteral("SELECT isji FROM sys_sys WHERE id=1")), qint64(0));
         QCOMPARE(db->scalarInt(QStringLiteral("SELECT count(*) FROM s_user")), qint64(1));
@@ -70,7 +63,7 @@ private slots:
         f.write("precious");
         f.close();
         QVERIFY_THROWS_EXCEPTION(DbError, store::createStartingDatabase(path, QStringLiteral("wobtan")));
-        QCOMPARE(readAll(path), QByteArray("precious"));
+        QCOMPARE(readFile(path), QByteArray("precious"));
     }
 
     void openFailures_data() {
@@ -103,7 +96,7 @@ private slots:
             QFile f(path);
             f.open(QIODevice::WriteOnly);
         }
-        const QByteArray before = readAll(path);
+        const QByteArray before = readFile(path);
         const bool existed = QFileInfo::exists(path);
         try {
             Database::open(path, key);
@@ -112,7 +105,7 @@ private slots:
             QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
         }
         QCOMPARE(QFileInfo::exists(path), existed);
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(readFile(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), existed ? 1 : 0); // no journal left
     }
 
@@ -170,7 +163,7 @@ private slots:
                 QVERIFY2(e.message().contains(QStringLiteral("mxq.dll") + QLatin1String(linked)), qPrintable(e.message()));
                 QVERIFY2(e.message().contains(QStringLiteral("链接")), qPrintable(e.message()));
             }
-            QCOMPARE(readAll(victim), text);
+            QCOMPARE(readFile(victim), text);
             QVERIFY(QFileInfo(path + QLatin1String(linked)).isSymLink()); // refused, not deleted
             QFile::remove(path + QLatin1String(linked));
             QFile::remove(path + QStringLiteral("-wal"));

@@ -1,5 +1,6 @@
 // Signatures, the settings in sys_set.ini, putting a verified file in place, and the signing tool.
 #include "install.h"
+#include "testfiles.h"
 #include "updatesettings.h"
 
 #include "trust/signature.h"
@@ -15,17 +16,6 @@ using namespace updater;
 namespace sig = trust::sig;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 const QString ModuleName = QStringLiteral("other.dll");
 

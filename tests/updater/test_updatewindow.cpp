@@ -4,6 +4,7 @@
 #include "filedownload.h"
 #include "httpserver.h"
 #include "messagememo.h"
+#include "testfiles.h"
 #include "tform1.h"
 #include "updateflow.h"
 
@@ -49,17 +50,6 @@ QString memoText(const QStringList& messages, bool done) {
     if (done)
         t += QStringLiteral("\r\n") + Done;
     return t;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
 }
 
 } // namespace
