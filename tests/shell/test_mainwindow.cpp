@@ -1,5 +1,6 @@
 #include "fakepages.h"
 #include "msgrecorder.h"
+#include "testfiles.h"
 #include "testdb.h"
 
 #include "shell/mainwindow.h"
@@ -95,11 +96,6 @@ struct Fixture {
     QByteArray signBlock(const QByteArray& module, const QString& name = QStringLiteral("other.dll"),
                          const QByteArray& secret = {}) const {
         return trust::sig::makeTrailer(module, name, QStringLiteral("8"), secret.isEmpty() ? key.secretKey : secret);
-    }
-    static void writeFile(const QString& path, const QByteArray& data) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(data);
     }
     void addEntries(int n) {
         store::Transaction tx(t.db());
@@ -264,7 +260,7 @@ private slots:
     void toolsModuleThatIsNoLibrary() {
         Fixture f(1);
         f.toolsModuleAged(0);
-        f.writeFile(QDir(f.programDir.path()).filePath("other.dll.sig"), f.signBlock("x"));
+        writeFile(QDir(f.programDir.path()).filePath("other.dll.sig"), f.signBlock("x"));
         f.open();
         f.click("Image3");
         QCOMPARE(f.rec.shown.size(), 1);
@@ -366,7 +362,7 @@ private slots:
             if (program.isNull())
                 QFile::remove(QDir(g.programDir.path()).filePath(QStringLiteral("update.sig")));
             else
-                g.writeFile(QDir(g.programDir.path()).filePath(QStringLiteral("update")), program);
+                writeFile(QDir(g.programDir.path()).filePath(QStringLiteral("update")), program);
             g.toolsModuleAged(200);
             g.addEntries(101);
             g.open();
