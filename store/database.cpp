@@ -145,7 +145,12 @@ std::optional<Money> Statement::moneyOrNull(int col) const {
     return money(col);
 }
 
-QDate Statement::day(int col) const { return isNull(col) ? QDate() : dayFromText(text(col)); }
+QDate Statement::day(int col) const {
+    if (isNull(col))
+        return QDate();
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    return dayFromUtf8(p, sqlite3_column_bytes(stmt_, col));
+}
 
 QVariant Statement::value(int col) const {
     switch (sqlite3_column_type(stmt_, col)) {
