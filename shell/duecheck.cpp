@@ -35,15 +35,26 @@ void writeOccurrence(store::Database& db, const recurring::Occurrence& o) {
 }
 
 namespace {
-// The loans' lines are put together piece by piece, never through QString::arg: an old book holds
-// hundreds of overdue loans, and the check runs at every login.
-QString dueWords(qint64 daysLeft) {
-    if (daysLeft < 0)
-        return u"已逾期 "_s % QString::number(-daysLeft) % u" 天"_s;
-    if (daysLeft == 0)
-        return QStringLiteral("今天到期");
-    return QString::number(daysLeft) % u" 天后到期"_s;
-}
+// The decimal digits of a number, kept on the stack: an old book holds hundreds of overdue loans,
+// and the check runs at every login, so each reminder line is put together in one allocation.
+class Digits {
+public:
+    explicit Digits(qint64 n) {
+        const bool negative = n < 0;
+        quint64 a = negative ? quint64(-(n + 1)) + 1 : quint64(n);
+        do {
+            *--first_ = char16_t(u'0' + a % 10);
+            a /= 10;
+        } while (a != 0);
+        if (negative)
+            *--first_ = u'-';
+    }
+    QStringView view() const { return QStringView(first_, std::end(text_)); }
+
+private:
+    char16_t text_[24];
+    char16_t* first_ = std::end(text_);
+};
 
 void loanReminders(store::Database& db, const QDate& today, int days, QList<Reminder>& out) {
     struct Loan {
@@ -63,12 +74,17 @@ void loanReminders(store::Database& db, const QDate& today, int days, QList<Remi
         // earliest day first
         std::sort(owed.begin(), owed.end(),
                   [](const Loan& a, const Loan& b) { return std::tie(a.due, a.id) < std::tie(b.due, b.id); });
-        const QString keyStart = lent ? u"loan:c:"_s : u"loan:r:"_s;
+        const QStringView keyStart = lent ? u"loan:c:" : u"loan:r:";
         for (const Loan& l : std::as_const(owed)) {
-            const QString amount = l.owed.toGrid(), when = dueWords(today.daysTo(l.due));
-            out.append({keyStart % QString::number(l.id), QString::number(l.owed.units()) % u'|' % store::dayText(l.due),
-                        lent ? QString(l.who % u" 应还 "_s % amount % u'，' % when)
-                             : QString(u"应还给 "_s % l.who % u' ' % amount % u'，' % when)});
+            const QString amount = l.owed.toGrid();
+            const qint64 left = today.daysTo(l.due);
+            const Digits id(l.id), units(l.owed.units()), daysLeft(left < 0 ? -left : left);
+            const QStringView when = left < 0 ? u"，已逾期 " : left == 0 ? u"，今天到期" : u"，";
+            const QStringView whenEnd = left < 0 ? u" 天" : left == 0 ? u"" : u" 天后到期";
+            const QStringView number = left == 0 ? QStringView() : daysLeft.view();
+            out.append({keyStart % id.view(), units.view() % u'|' % store::dayText(l.due),
+                        lent ? QString(l.who % u" 应还 " % amount % when % number % whenEnd)
+                             : QString(u"应还给 " % l.who % u' ' % amount % when % number % whenEnd)});
         }
     }
 }

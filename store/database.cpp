@@ -146,10 +146,8 @@ std::optional<Money> Statement::moneyOrNull(int col) const {
 }
 
 QDate Statement::day(int col) const {
-    if (isNull(col))
-        return QDate();
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-    return dayFromUtf8(p, sqlite3_column_bytes(stmt_, col));
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col)); // NULL for NULL
+    return p ? dayFromUtf8(p, sqlite3_column_bytes(stmt_, col)) : QDate();
 }
 
 QVariant Statement::value(int col) const {
