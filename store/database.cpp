@@ -404,4 +404,19 @@ void Transaction::commit() {
     done_ = true;
 }
 
+ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+    if (sqlite3_get_autocommit(db_.handle())) {
+        db_.execScript(QStringLiteral("BEGIN"));
+        began_ = true;
+    }
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (began_) {
+        char* err = nullptr;
+        sqlite3_exec(db_.handle(), "COMMIT", nullptr, nullptr, &err);
+        sqlite3_free(err);
+    }
+}
+
 } // namespace store
