@@ -11,7 +11,10 @@ CsvScanner::CsvScanner(QStringView text, QChar delimiter) : text_(text), delimit
 }
 
 bool CsvScanner::next(CsvRecord& record) {
+    // room for as many cells as the record before: a list kept by the caller is not grown step by step
+    const qsizetype cellsBefore = record.cells.size();
     record.cells.clear();
+    record.cells.reserve(cellsBefore);
     record.line = line_;
     QString cell;
     bool any = false; // the current record has content
@@ -80,7 +83,11 @@ void CsvScanner::appendPlain(QString& cell) {
     while (end < n && text_[end] != delimiter_ && text_[end] != QLatin1Char('"') && text_[end] != QLatin1Char('\r') &&
            text_[end] != QLatin1Char('\n'))
         ++end;
-    cell += text_.sliced(pos_, end - pos_);
+    // most cells are one run: made at their size, not grown as appended text is
+    if (cell.isEmpty())
+        cell = text_.sliced(pos_, end - pos_).toString();
+    else
+        cell += text_.sliced(pos_, end - pos_);
     pos_ = end;
 }
 
