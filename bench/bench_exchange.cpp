@@ -1,6 +1,7 @@
-// bench-exchange BOOK [RUNS]: times the import of a made-up 100,000-line Alipay bill (reading and
-// the preview's plan, then the import into a new household) and the export of the book at BOOK to
-// one .xlsx, and prints one table row each with the process's peak resident memory.
+// bench-exchange BOOK [RUNS [PART]]: times the import of a made-up 100,000-line Alipay bill (reading
+// and the preview's plan, then the import into a new household) and the export of the book at BOOK
+// to one .xlsx, and prints one table row each with the process's peak resident memory. PART times
+// one of them alone (preview, import, again, card, export), to see which one the peak belongs to.
 #include "timing.h"
 
 #include "exchange/billreader.h"
@@ -80,12 +81,14 @@ QByteArray cardStatement(int lines = BillLines) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench-exchange BOOK [RUNS]\n");
+    const QStringList parts = {"preview", "import", "again", "card", "export"};
+    if (args.size() < 2 || (args.size() > 3 && !parts.contains(args[3]))) {
+        std::fprintf(stderr, "usage: bench-exchange BOOK [RUNS [%s]]\n", qPrintable(parts.join(QLatin1Char('|'))));
         return 2;
     }
     const QString book = args[1];
     const int runs = args.size() > 2 ? args[2].toInt() : 3;
+    const auto wanted = [&](const char* part) { return args.size() < 4 || args[3] == QLatin1String(part); };
     const QString key = QStringLiteral("wobtan");
     try {
         QTemporaryDir dir;
@@ -108,13 +111,13 @@ int main(int argc, char** argv) {
             store::createStartingDatabase(path, key);
             return store::Database::open(path, key);
         };
-        {
+        if (wanted("preview")) {
             auto db = freshHousehold();
             rows << bench::measure(QStringLiteral("preview of a 100,000-line Alipay bill (read, recognise, plan)"),
                                    runs, [&] { exchange::planImport(*db, exchange::readBill(billPath)); });
         }
         int imported = 0;
-        {
+        if (wanted("import")) {
             // The households are made before the clock starts: creating one is not part of an import.
             std::vector<std::unique_ptr<store::Database>> targets;
             for (int i = 0; i < runs; ++i)
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
                 },
                 false);
         }
-        {
+        if (wanted("again")) {
             // A household that imports every month: the stress book, copied, after a first small import.
             // The copies and the first imports are made before the clock starts.
             const int stressRuns = std::min(runs, 2);
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
                 QStringLiteral("import of a 100,000-line Alipay bill into the stress book after a first import"),
                 stressRuns, [&] { importFile(**next++, billPath); }, false);
         }
-        {
+        if (wanted("card")) {
             // The card's statement first (before the clock starts), then the bill it paid: every
             // payment of the bill is looked up among the statement's entries and found.
             const QString copy = dir.filePath(QStringLiteral("stress-card.dll"));
@@ -160,7 +163,7 @@ int main(int argc, char** argv) {
                 runs, [&] { exchange::planImport(*db, exchange::readBill(billPath)); });
         }
         qint64 exported = 0;
-        {
+        if (wanted("export")) {
             auto db = store::Database::open(book, key);
             const QString out = dir.filePath(QStringLiteral("book.xlsx"));
             rows << bench::measure(

@@ -254,8 +254,9 @@ void reportOperations(QList<Timing>& out, store::Database& d, int runs) {
 
 } // namespace
 
-QList<Timing> runAll(const QString& path, const QString& key, int runs) {
+QList<Timing> runAll(const QString& path, const QString& key, int runs, const QString& only) {
     QList<Timing> out;
+    const auto wanted = [&](const char* group) { return only.isEmpty() || only == QLatin1String(group); };
     auto db = store::Database::open(path, key);
     store::Database& d = *db;
 
@@ -263,8 +264,8 @@ QList<Timing> runAll(const QString& path, const QString& key, int runs) {
         d.scalarInt(QStringLiteral("SELECT (SELECT SUM(s_jine) FROM s_shouru NOT INDEXED) + "
                                    "(SELECT SUM(s_jine) FROM s_zhichu NOT INDEXED)"));
     });
-    out << measure(QStringLiteral("open the database"), runs, [&] { store::Database::open(path, key); });
-    {
+    if (wanted("open")) {
+        out << measure(QStringLiteral("open the database"), runs, [&] { store::Database::open(path, key); });
         // The same open on a database holding the schema only: what opening costs at any size.
         QTemporaryDir dir;
         const QString empty = dir.filePath(QStringLiteral("empty.dll"));
@@ -274,23 +275,30 @@ QList<Timing> runAll(const QString& path, const QString& key, int runs) {
         }
         out << measure(QStringLiteral("reference: open a database with no rows"), runs,
                        [&] { store::Database::open(empty, key); });
-    }
-    {
         // The login's check of a typed password against the stored hash: the same at any size.
         const QString hash = store::MakePasswordHash(QStringLiteral("123456"));
         out << measure(QStringLiteral("login: password check (argon2id)"), runs,
                        [&] { store::CheckPassword(QStringLiteral("123456"), hash); });
     }
-    out << measure(QStringLiteral("RecalcAccountBalances"), runs, [&] { store::RecalcAccountBalances(d); });
-    homeOperations(out, d, runs);
-    entryOperations(out, d, runs);
-    saveEntry(out, d, runs);
-    saveEntryThroughDialog(out, d, runs);
-    accountOperations(out, d, runs);
-    loanOperations(out, d, runs);
-    planningOperations(out, d, runs);
-    dueCheck(out, d, runs);
-    reportOperations(out, d, runs);
+    if (wanted("home")) {
+        out << measure(QStringLiteral("RecalcAccountBalances"), runs, [&] { store::RecalcAccountBalances(d); });
+        homeOperations(out, d, runs);
+    }
+    if (wanted("entries")) {
+        entryOperations(out, d, runs);
+        saveEntry(out, d, runs);
+        saveEntryThroughDialog(out, d, runs);
+    }
+    if (wanted("accounts")) {
+        accountOperations(out, d, runs);
+        loanOperations(out, d, runs);
+    }
+    if (wanted("planning"))
+        planningOperations(out, d, runs);
+    if (wanted("due"))
+        dueCheck(out, d, runs);
+    if (wanted("report"))
+        reportOperations(out, d, runs);
     return out;
 }
 

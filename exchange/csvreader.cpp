@@ -11,89 +11,91 @@ CsvScanner::CsvScanner(QStringView text, QChar delimiter) : text_(text), delimit
 }
 
 bool CsvScanner::next(CsvRecord& record) {
+    // room for as many cells as the record before: a list kept by the caller is not grown step by step
+    const qsizetype cellsBefore = record.cells.size();
     record.cells.clear();
+    record.cells.reserve(cellsBefore);
     record.line = line_;
     QString cell;
-    bool quoted = false;
-    int quoteLine = 0;
     bool any = false; // the current record has content
-    auto endCell = [&] { record.cells << std::exchange(cell, QString()); };
-    const qsizetype n = text_.size();
-    const QChar* const data = text_.data();
-    // Plain characters are copied a run at a time; only quotes, delimiters and line breaks stop a run.
-    auto runEnd = [&](qsizetype from, bool inQuotes) {
-        qsizetype i = from;
-        if (inQuotes) {
-            while (i < n && data[i] != QLatin1Char('"') && data[i] != QLatin1Char('\n'))
-                ++i;
-        } else {
-            while (i < n && data[i] != delimiter_ && data[i] != QLatin1Char('"') && data[i] != QLatin1Char('\r') &&
-                   data[i] != QLatin1Char('\n'))
-                ++i;
-        }
-        return i;
-    };
-    while (pos_ < n) {
-        const QChar c = data[pos_];
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (pos_ + 1 < n && data[pos_ + 1] == QLatin1Char('"')) {
-                    cell += c;
-                    ++pos_;
-                } else {
-                    quoted = false;
-                }
-                ++pos_;
-            } else if (c == QLatin1Char('\n')) {
-                ++line_;
-                cell += c;
-                ++pos_;
-            } else {
-                const qsizetype end = runEnd(pos_, true);
-                cell += text_.sliced(pos_, end - pos_);
-                pos_ = end;
-            }
-            continue;
-        }
+    while (pos_ < text_.size()) {
+        const QChar c = text_[pos_];
         if (c == QLatin1Char('"') && QStringView(cell).trimmed().isEmpty()) {
-            cell.clear(); // padding before an opening quote
-            quoted = true;
-            quoteLine = line_;
+            cell = quotedCell(); // what stood before the opening quote was padding
             any = true;
-            ++pos_;
         } else if (c == delimiter_) {
-            endCell();
+            record.cells << std::exchange(cell, QString());
             any = true;
             ++pos_;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && pos_ + 1 < n && data[pos_ + 1] == QLatin1Char('\n'))
-                ++pos_;
-            ++pos_;
-            ++line_;
+            skipLineBreak();
             if (any || !cell.isEmpty()) {
-                endCell();
+                record.cells << cell;
                 return true;
             }
             cell.clear();
-            record.line = line_;
-        } else if (c == QLatin1Char('"')) {
-            cell += c;
-            any = true;
-            ++pos_;
+            record.line = line_; // an empty line: the record starts on the next one
         } else {
-            const qsizetype end = runEnd(pos_, false);
-            cell += text_.sliced(pos_, end - pos_);
+            appendPlain(cell);
             any = true;
-            pos_ = end;
         }
     }
-    if (quoted)
-        throw ImportError(QStringLiteral("第 %1 行：引号没有闭合，文件不完整或已损坏。").arg(quoteLine));
     if (any || !cell.isEmpty()) {
-        endCell();
+        record.cells << cell;
         return true;
     }
     return false;
+}
+
+QString CsvScanner::quotedCell() {
+    const int startLine = line_;
+    ++pos_; // the opening quote
+    QString cell;
+    const qsizetype n = text_.size();
+    while (pos_ < n) {
+        // plain characters are copied a run at a time
+        qsizetype end = pos_;
+        while (end < n && text_[end] != QLatin1Char('"') && text_[end] != QLatin1Char('\n'))
+            ++end;
+        cell += text_.sliced(pos_, end - pos_);
+        pos_ = end;
+        if (pos_ == n)
+            break;
+        if (text_[pos_] == QLatin1Char('\n')) {
+            ++line_;
+            cell += QLatin1Char('\n');
+            ++pos_;
+        } else if (pos_ + 1 < n && text_[pos_ + 1] == QLatin1Char('"')) {
+            cell += QLatin1Char('"'); // a doubled quote stands for one
+            pos_ += 2;
+        } else {
+            ++pos_; // the closing quote
+            return cell;
+        }
+    }
+    throw ImportError(QStringLiteral("第 %1 行：引号没有闭合，文件不完整或已损坏。").arg(startLine));
+}
+
+void CsvScanner::appendPlain(QString& cell) {
+    // a run up to the next delimiter, quote or line break; a quote inside a cell is kept as it is
+    const qsizetype n = text_.size();
+    qsizetype end = pos_ + 1;
+    while (end < n && text_[end] != delimiter_ && text_[end] != QLatin1Char('"') && text_[end] != QLatin1Char('\r') &&
+           text_[end] != QLatin1Char('\n'))
+        ++end;
+    // most cells are one run: made at their size, not grown as appended text is
+    if (cell.isEmpty())
+        cell = text_.sliced(pos_, end - pos_).toString();
+    else
+        cell += text_.sliced(pos_, end - pos_);
+    pos_ = end;
+}
+
+void CsvScanner::skipLineBreak() {
+    if (text_[pos_] == QLatin1Char('\r') && pos_ + 1 < text_.size() && text_[pos_ + 1] == QLatin1Char('\n'))
+        ++pos_;
+    ++pos_;
+    ++line_;
 }
 
 QList<CsvRecord> readCsv(const QString& text, QChar delimiter, const Progress& progress) {

@@ -19,6 +19,14 @@ public:
     qsizetype size() const { return text_.size(); }
 
 private:
+    // The text of the quoted cell that starts here, through its closing quote: doubled quotes stand
+    // for one, line breaks are kept. Throws ImportError when the text ends first.
+    QString quotedCell();
+    // Adds to `cell` the plain characters from here (the first one may be a quote inside a cell).
+    void appendPlain(QString& cell);
+    // Steps over one \n, \r\n or \r.
+    void skipLineBreak();
+
     QStringView text_;
     QChar delimiter_;
     qsizetype pos_ = 0;

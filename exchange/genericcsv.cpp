@@ -128,6 +128,7 @@ void applyColumnMap(Bill& bill, const ColumnMap& map) {
             if (c >= 0 && c < rec.cells.size())
                 amountCells << rec.cells[c];
     const DecimalMark mark = decimalMarkOf(amountCells, bill.delimiter);
+    bill.lines.reserve(bill.records.size()); // at most one line a record: no room grown twice over
     for (const CsvRecord& rec : std::as_const(bill.records)) {
         bool empty = true;
         for (const QString& c : rec.cells)

@@ -266,7 +266,9 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
             "WHEN 's_zhichu' THEN EXISTS (SELECT 1 FROM s_zhichu e WHERE e.id = k.x_entry AND e.s_zhanghuid = :a) "
             "WHEN 's_zhanghuzz' THEN EXISTS (SELECT 1 FROM s_zhanghuzz t WHERE t.id = k.x_entry AND "
             "(t.zh1 = :a OR t.zh2 = :a)) ELSE 0 END LIMIT 1")));
-    SameMoneyFinder sameMoney(db, bill.source);
+    SameMoneyFinder sameMoney(db, bill.source); // may bring an older book's key table up to date
+    // one read lock for all the lines: each line's look-ups would otherwise lock and check the file
+    const store::ReadTransaction reading(db);
     const QString key = sourceKey(bill.source);
     QSet<QString> inThisFile;
     // A bill names few categories of its own; each is looked up once.
@@ -410,6 +412,9 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
     store::Transaction tx(db);
     ensureExchangeTables(db);
     checkBeforeWriting(db, plan);
+    // with every figure right before, only the accounts written to are summed again at the end
+    const bool balancesRight = store::AccountBalancesUpToDate(db);
+    QSet<qint64> touched{plan.accountId};
     store::PauseEntryCounting(db); // the recomputation at the end puts the counters back
     store::BulkEntryRoom room(db);
     const QString key = sourceKey(plan.source);
@@ -460,6 +465,7 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
                 .bind(":day", l.bill.day)
                 .exec();
             rememberLine("s_zhanghuzz", l.transferFrom);
+            touched << l.transferFrom << l.transferTo;
             continue;
         }
         const int k = int(l.bill.kind);
@@ -486,7 +492,10 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
     for (auto it = plan.moveChoices.cbegin(); it != plan.moveChoices.cend(); ++it)
         learnMoveRule(db, it.key(), isMoveKind(it.key()), it.value());
     room.finish();
-    store::RecalcAccountBalances(db);
+    if (balancesRight)
+        store::RecalcAccountBalancesOf(db, touched);
+    else
+        store::RecalcAccountBalances(db);
     reportProgress(progress, total, total);
     tx.commit();
     return summary;

@@ -77,6 +77,64 @@ void addRecord(Bill& bill, const Record& r) {
         addLine(bill, r, s.amount, s.memo.isEmpty() ? r.memo : s.memo, s.category);
 }
 
+// A "!" line: true when it starts the transactions of an account type we read (the account list
+// and the category lists are skipped).
+bool startsTransactions(const QString& line) {
+    const QString header = line.trimmed().toLower();
+    for (const char* t : {"!type:bank", "!type:cash", "!type:ccard", "!type:oth a", "!type:oth l"})
+        if (header == QLatin1String(t))
+            return true;
+    return false;
+}
+
+// One field of a transaction: its code letter and the rest of the line.
+void addField(Record& r, QChar code, const QString& value) {
+    switch (code.toLatin1()) {
+    case 'D':
+        r.day = value;
+        break;
+    case 'T':
+        r.amount = value;
+        break;
+    case 'U':
+        if (r.amount.isEmpty())
+            r.amount = value;
+        break;
+    case 'P':
+        r.payee = value;
+        break;
+    case 'M':
+        r.memo = value;
+        break;
+    case 'L':
+        r.category = value;
+        break;
+    case 'S':
+        r.splits << Split{value, {}, {}};
+        break;
+    case 'E':
+        if (!r.splits.isEmpty())
+            r.splits.last().memo = value;
+        break;
+    case '$':
+        if (!r.splits.isEmpty())
+            r.splits.last().amount = value;
+        break;
+    default:
+        break; // N, C, A and the like carry nothing we keep
+    }
+}
+
+// Line `i` of the file without its line break, and without the byte order mark on the first.
+QString lineAt(const QStringList& lines, int i) {
+    QString l = lines[i];
+    if (l.endsWith(QLatin1Char('\r')))
+        l.chop(1);
+    if (i == 0 && l.startsWith(QChar(0xFEFF)))
+        l.remove(0, 1);
+    return l;
+}
+
 } // namespace
 
 bool looksLikeQif(const QString& text) {
@@ -92,32 +150,20 @@ Bill readQif(const QString& text) {
     bill.source = Source::Qif;
     const QStringList lines = text.split(QLatin1Char('\n'));
     bool inTransactions = false;
-    bool inAccountList = false;
     Record r;
-    bool open = false;
+    bool open = false; // a transaction has begun and not yet ended with "^"
     for (int i = 0; i < lines.size(); ++i) {
-        QString l = lines[i];
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-        if (i == 0 && l.startsWith(QChar(0xFEFF)))
-            l.remove(0, 1);
+        const QString l = lineAt(lines, i);
         if (l.trimmed().isEmpty())
             continue;
         if (l.startsWith(QLatin1Char('!'))) {
-            const QString header = l.trimmed().toLower();
-            inAccountList = header == QLatin1String("!account");
-            inTransactions = false;
-            for (const char* t : {"!type:bank", "!type:cash", "!type:ccard", "!type:oth a", "!type:oth l"})
-                if (header == QLatin1String(t))
-                    inTransactions = true;
+            inTransactions = startsTransactions(l);
             open = false;
             continue;
         }
-        if (inAccountList || !inTransactions)
+        if (!inTransactions)
             continue;
-        const QChar code = l[0];
-        const QString value = l.mid(1);
-        if (code == QLatin1Char('^')) {
+        if (l[0] == QLatin1Char('^')) {
             if (open)
                 addRecord(bill, r);
             r = Record{};
@@ -128,40 +174,7 @@ Bill readQif(const QString& text) {
             r.line = i + 1;
             open = true;
         }
-        switch (code.toLatin1()) {
-        case 'D':
-            r.day = value;
-            break;
-        case 'T':
-            r.amount = value;
-            break;
-        case 'U':
-            if (r.amount.isEmpty())
-                r.amount = value;
-            break;
-        case 'P':
-            r.payee = value;
-            break;
-        case 'M':
-            r.memo = value;
-            break;
-        case 'L':
-            r.category = value;
-            break;
-        case 'S':
-            r.splits << Split{value, {}, {}};
-            break;
-        case 'E':
-            if (!r.splits.isEmpty())
-                r.splits.last().memo = value;
-            break;
-        case '$':
-            if (!r.splits.isEmpty())
-                r.splits.last().amount = value;
-            break;
-        default:
-            break; // N, C, A and the like carry nothing we keep
-        }
+        addField(r, l[0], l.mid(1));
     }
     if (open)
         throw ImportError(QStringLiteral("第 %1 行：最后一笔交易没有以“^”结束，文件不完整。").arg(r.line));

@@ -147,7 +147,7 @@ void RecalcLoanRepaid(store::Database& db, LoanDirection dir, qint64 loanId) {
 store::Statement loansDueBy(store::Database& db, LoanDirection dir, const QDate& limit) {
     auto s = db.prepare(QStringLiteral("SELECT id, j_jiege, j_chuMoney - j_ruMoney AS owed, j_shoudate FROM %1 "
                                        "WHERE j_shoudate <> '' AND j_shoudate <= :limit "
-                                       "AND j_chuMoney - j_ruMoney > 0 ORDER BY j_shoudate, id")
+                                       "AND j_chuMoney - j_ruMoney > 0")
                             .arg(loanTable(dir)));
     s.bind(":limit", limit);
     return s;

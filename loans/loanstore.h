@@ -45,7 +45,8 @@ store::Statement searchLoans(store::Database& db, LoanDirection dir, const LoanF
 store::Money sumRemaining(store::Database& db, LoanDirection dir, const LoanFilter& filter);
 
 // Loans with an expected day on or before `limit` and money still owed (id, j_jiege, owed,
-// j_shoudate), earliest day first: what the reminders look at.
+// j_shoudate), in no order: what the reminders look at. The engine's sort of hundreds of overdue
+// loans cost more than the reminders' own sort of their days.
 store::Statement loansDueBy(store::Database& db, LoanDirection dir, const QDate& limit);
 
 std::optional<Loan> readLoan(store::Database& db, LoanDirection dir, qint64 id);

@@ -32,25 +32,37 @@ const char* const Schema =
     "CREATE INDEX IF NOT EXISTS x_zhouqi_next ON x_zhouqi (z_next);"
     "CREATE TABLE IF NOT EXISTS x_tixing (t_key TEXT PRIMARY KEY, t_state TEXT);";
 
+// The columns every read of a template selects, in this order: read by position, since the due
+// check reads every template at each login.
+const char* const TemplateColumns = "z.id, z.z_kind, z.f_fenleiid, z.s_userid, z.s_zhanghuid, z.s_zhanghuid2, z.z_jine, "
+                                    "z.z_other, z.z_unit, z.z_every, z.z_first, z.z_last, z.z_times, z.z_paused, z.z_done";
+enum Column { Id, KindCol, Category, Member, Account, Account2, Amount, Note, UnitCol, Every, First, Last, Times, Paused, Done, Extra };
+
+// SELECT <the columns> [, extra] FROM x_zhouqi z <rest>
+store::Statement selectTemplates(store::Database& db, const QString& rest, const QString& extra = QString()) {
+    return db.prepare(QStringLiteral("SELECT %1%2 FROM x_zhouqi z %3")
+                          .arg(QLatin1String(TemplateColumns), extra.isEmpty() ? QString() : QStringLiteral(", ") + extra, rest));
+}
+
 Rule ruleOf(store::Statement& s) {
     Rule r;
-    r.unit = Unit(std::clamp<qint64>(s.integer("z_unit"), 0, 3));
-    r.every = int(s.integer("z_every"));
-    r.first = s.day("z_first");
-    r.lastDay = s.day("z_last");
-    if (!s.isNull("z_times"))
-        r.times = int(s.integer("z_times"));
+    r.unit = Unit(std::clamp<qint64>(s.integer(UnitCol), 0, 3));
+    r.every = int(s.integer(Every));
+    r.first = s.day(First);
+    r.lastDay = s.day(Last);
+    if (!s.isNull(Times))
+        r.times = int(s.integer(Times));
     return r;
 }
 
 Fields fieldsOf(store::Statement& s) {
-    return Fields{Kind(std::clamp<qint64>(s.integer("z_kind"), 0, 2)),
-                  s.integer("f_fenleiid"),
-                  s.integer("s_userid"),
-                  s.integer("s_zhanghuid"),
-                  s.integer("s_zhanghuid2"),
-                  s.money("z_jine"),
-                  s.text("z_other")};
+    return Fields{Kind(std::clamp<qint64>(s.integer(KindCol), 0, 2)),
+                  s.integer(Category),
+                  s.integer(Member),
+                  s.integer(Account),
+                  s.integer(Account2),
+                  s.money(Amount),
+                  s.text(Note)};
 }
 
 void bindTemplate(store::Statement& s, const Template& t) {
@@ -88,7 +100,7 @@ void bindNext(store::Statement& s, const Rule& rule, qint64 done) {
 
 // Marks occurrence `index` handled, unless something handled it first.
 void markHandled(store::Database& db, const Occurrence& o) {
-    auto rule = db.prepare(QStringLiteral("SELECT * FROM x_zhouqi WHERE id = :id"));
+    auto rule = selectTemplates(db, QStringLiteral("WHERE z.id = :id"));
     rule.bind(":id", o.templateId);
     if (!rule.next())
         throw store::DbError(QStringLiteral("该周期账目已被删除。"));
@@ -155,14 +167,14 @@ qint64 insertTemplate(store::Database& db, const Template& t, const QDate& today
 
 void updateTemplate(store::Database& db, const Template& t, const QDate& today) {
     ensureTables(db);
-    auto old = db.prepare(QStringLiteral("SELECT * FROM x_zhouqi WHERE id = :id"));
+    auto old = selectTemplates(db, QStringLiteral("WHERE z.id = :id"));
     old.bind(":id", t.id);
     if (!old.next())
         throw store::DbError(QStringLiteral("该周期账目已不存在，无法保存修改。"));
     // everything up to the last handled occurrence stays handled; with none handled, nothing
     // before today is offered, as for a new template
     const Rule was = ruleOf(old);
-    const qint64 done = old.integer("z_done");
+    const qint64 done = old.integer(Done);
     const QDate handledBefore = done > 0 ? occurrence(was, done - 1).addDays(1) : qMin(was.first, today);
     auto s = db.prepare(QStringLiteral(
         "UPDATE x_zhouqi SET z_kind = :kind, f_fenleiid = :cat, s_userid = :user, s_zhanghuid = :acc, "
@@ -177,11 +189,11 @@ void updateTemplate(store::Database& db, const Template& t, const QDate& today) 
 std::optional<Template> loadTemplate(store::Database& db, qint64 id) {
     if (!tablesExist(db))
         return std::nullopt;
-    auto s = db.prepare(QStringLiteral("SELECT * FROM x_zhouqi WHERE id = :id"));
+    auto s = selectTemplates(db, QStringLiteral("WHERE z.id = :id"));
     s.bind(":id", id);
     if (!s.next())
         return std::nullopt;
-    return Template{id, fieldsOf(s), ruleOf(s), s.integer("z_paused") != 0};
+    return Template{id, fieldsOf(s), ruleOf(s), s.integer(Paused) != 0};
 }
 
 void setPaused(store::Database& db, qint64 id, bool paused, const QDate& today) {
@@ -223,15 +235,14 @@ QList<Occurrence> dueOccurrences(store::Database& db, const QDate& today) {
     QList<Occurrence> due;
     if (!tablesExist(db)) // no template was ever made: nothing to create at login
         return due;
-    auto s = db.prepare(QStringLiteral("SELECT z.*, %1 AS description FROM x_zhouqi z "
-                                       "WHERE z.z_next <= :today AND z.z_paused = 0")
-                            .arg(QString::fromUtf8(DescriptionSql)));
+    auto s = selectTemplates(db, QStringLiteral("WHERE z.z_next <= :today AND z.z_paused = 0"),
+                             QString::fromUtf8(DescriptionSql)); // the description follows the columns
     s.bind(":today", today);
     while (s.next()) {
         const Fields f = fieldsOf(s);
-        const qint64 id = s.integer("id");
-        const QString description = s.text("description");
-        for (const Due& d : dueUntil(ruleOf(s), s.integer("z_done"), today))
+        const qint64 id = s.integer(Id);
+        const QString description = s.text(Extra);
+        for (const Due& d : dueUntil(ruleOf(s), s.integer(Done), today))
             due.append({id, d.index, d.day, f, description});
     }
     std::sort(due.begin(), due.end(), [](const Occurrence& a, const Occurrence& b) {

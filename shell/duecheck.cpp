@@ -13,10 +13,15 @@
 #include "ui/entrykindtext.h"
 #include "ui/guard.h"
 
+#include <QStringBuilder>
 #include <QTimer>
+
+#include <algorithm>
+#include <tuple>
 
 namespace shell {
 
+using namespace Qt::StringLiterals;
 using recurring::Reminder;
 using store::Money;
 
@@ -31,53 +36,83 @@ void writeOccurrence(store::Database& db, const recurring::Occurrence& o) {
 }
 
 namespace {
-QString dueWords(qint64 daysLeft) {
-    if (daysLeft < 0)
-        return QStringLiteral("已逾期 %1 天").arg(-daysLeft);
-    if (daysLeft == 0)
-        return QStringLiteral("今天到期");
-    return QStringLiteral("%1 天后到期").arg(daysLeft);
-}
+// The decimal digits of a number, kept on the stack: an old book holds hundreds of overdue loans,
+// and the check runs at every login, so each reminder line is put together in one allocation.
+class Digits {
+public:
+    explicit Digits(qint64 n) {
+        const bool negative = n < 0;
+        quint64 a = negative ? quint64(-(n + 1)) + 1 : quint64(n);
+        do {
+            *--first_ = char16_t(u'0' + a % 10);
+            a /= 10;
+        } while (a != 0);
+        if (negative)
+            *--first_ = u'-';
+    }
+    QStringView view() const { return QStringView(first_, std::end(text_)); }
+
+private:
+    char16_t text_[24];
+    char16_t* first_ = std::end(text_);
+};
 
 void loanReminders(store::Database& db, const QDate& today, int days, QList<Reminder>& out) {
+    struct Loan {
+        QDate due;
+        qint64 id;
+        Money owed;
+        QString who;
+    };
+    QList<Loan> owed;
     for (const auto dir : {loans::LoanDirection::Lent, loans::LoanDirection::Borrowed}) {
         const bool lent = dir == loans::LoanDirection::Lent;
-        auto s = loans::loansDueBy(db, dir, today.addDays(days));
-        while (s.next()) {
-            const Money owed = s.money("owed");
-            const QDate due = s.day("j_shoudate");
-            if (!due.isValid())
-                continue;
-            const QString who = s.text("j_jiege");
-            const QString what = lent ? QStringLiteral("%1 应还 %2").arg(who, owed.toGrid())
-                                      : QStringLiteral("应还给 %1 %2").arg(who, owed.toGrid());
-            out.append({QStringLiteral("loan:%1:%2").arg(lent ? QLatin1Char('c') : QLatin1Char('r')).arg(s.integer("id")),
-                        QStringLiteral("%1|%2").arg(owed.units()).arg(store::dayText(due)),
-                        QStringLiteral("%1，%2").arg(what, dueWords(today.daysTo(due)))});
+        owed.clear();
+        auto s = loans::loansDueBy(db, dir, today.addDays(days)); // id, j_jiege, owed, j_shoudate
+        while (s.next())
+            if (const QDate due = s.day(3); due.isValid())
+                owed.append({due, s.integer(0), s.money(2), s.text(1)});
+        // earliest day first
+        std::sort(owed.begin(), owed.end(),
+                  [](const Loan& a, const Loan& b) { return std::tie(a.due, a.id) < std::tie(b.due, b.id); });
+        const QStringView keyStart = lent ? u"loan:c:" : u"loan:r:";
+        for (const Loan& l : std::as_const(owed)) {
+            const QString amount = l.owed.toGrid();
+            const qint64 left = today.daysTo(l.due);
+            const Digits id(l.id), units(l.owed.units()), daysLeft(left < 0 ? -left : left);
+            const QStringView when = left < 0 ? u"，已逾期 " : left == 0 ? u"，今天到期" : u"，";
+            const QStringView whenEnd = left < 0 ? u" 天" : left == 0 ? u"" : u" 天后到期";
+            const QStringView number = left == 0 ? QStringView() : daysLeft.view();
+            out.append({keyStart % id.view(), units.view() % u'|' % store::dayText(l.due),
+                        lent ? QString(l.who % u" 应还 " % amount % when % number % whenEnd)
+                             : QString(u"应还给 " % l.who % u' ' % amount % when % number % whenEnd)});
         }
     }
 }
 
+// This month's budgets of top categories spent to 80 % or more. Each budget's sum reads the month's
+// entries of its sub-categories through the category index.
 void budgetReminders(store::Database& db, const QDate& today, QList<Reminder>& out) {
-    auto s = planning::budgetList(db, today.year(), today.month());
-    const QString month = today.toString(QStringLiteral("yyyy-MM"));
+    const QDate first(today.year(), today.month(), 1);
+    auto s = db.prepare(QStringLiteral(
+        "SELECT y.f_id, p.f_name, y.y_money, (SELECT SUM(e.s_jine) FROM s_fl_z c JOIN s_zhichu e "
+        " ON e.f_fenleiid = c.id AND e.s_date BETWEEN :first AND :last WHERE c.f_id = y.f_id) "
+        "FROM s_yushuan y LEFT JOIN s_fl_z p ON p.id = y.f_id WHERE y.y_money > 0 ORDER BY y.f_id"));
+    s.bind(":first", first).bind(":last", first.addMonths(1).addDays(-1));
+    const QString month = store::dayText(first).left(7);
     while (s.next()) {
-        const Money budget = s.money("y_money"), spent = s.money("xxmoney");
-        if (budget <= Money())
-            continue;
+        const Money budget = s.money(2), spent = s.money(3);
         // 80 % is reached when spent × 5 ≥ budget × 4, that is spent ≥ budget − ⌊budget / 5⌋
         const bool over = spent > budget;
-        const bool near = !over && spent.units() >= budget.units() - budget.units() / 5;
-        if (!over && !near)
+        if (!over && spent.units() < budget.units() - budget.units() / 5)
             continue;
-        const QString name = s.text("dlname");
-        const QString text = over ? QStringLiteral("本月「%1」已超支 %2（预算 %3）")
-                                        .arg(name, (spent - budget).toGrid(), budget.toGrid())
-                                  : QStringLiteral("本月「%1」已用预算的 %2%（%3 / %4）")
-                                        .arg(name)
-                                        .arg(spent.units() * 100 / budget.units())
-                                        .arg(spent.toGrid(), budget.toGrid());
-        out.append({QStringLiteral("budget:%1:%2").arg(s.integer("xid")).arg(month),
+        const QString name = s.text(1);
+        const QString text = over ? QString(u"本月「"_s % name % u"」已超支 "_s % (spent - budget).toGrid() %
+                                            u"（预算 "_s % budget.toGrid() % u'）')
+                                  : QString(u"本月「"_s % name % u"」已用预算的 "_s %
+                                            QString::number(spent.units() * 100 / budget.units()) % u"%（"_s %
+                                            spent.toGrid() % u" / "_s % budget.toGrid() % u'）');
+        out.append({u"budget:"_s % QString::number(s.integer(0)) % u':' % month,
                     over ? QStringLiteral("100") : QStringLiteral("80"), text});
     }
 }

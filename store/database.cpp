@@ -145,7 +145,10 @@ std::optional<Money> Statement::moneyOrNull(int col) const {
     return money(col);
 }
 
-QDate Statement::day(int col) const { return isNull(col) ? QDate() : dayFromText(text(col)); }
+QDate Statement::day(int col) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col)); // NULL for NULL
+    return p ? dayFromUtf8(p, sqlite3_column_bytes(stmt_, col)) : QDate();
+}
 
 QVariant Statement::value(int col) const {
     switch (sqlite3_column_type(stmt_, col)) {
@@ -399,6 +402,21 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.execScript(QStringLiteral("COMMIT"));
     done_ = true;
+}
+
+ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+    if (sqlite3_get_autocommit(db_.handle())) {
+        db_.execScript(QStringLiteral("BEGIN"));
+        began_ = true;
+    }
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (began_) {
+        char* err = nullptr;
+        sqlite3_exec(db_.handle(), "COMMIT", nullptr, nullptr, &err);
+        sqlite3_free(err);
+    }
 }
 
 } // namespace store

@@ -145,4 +145,18 @@ private:
     bool done_ = false;
 };
 
+// Holds one read lock over many reading statements, so that each one does not lock and check the
+// file again; does nothing inside a transaction already open. For reads only: it ends with COMMIT.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& db_;
+    bool began_ = false;
+};
+
 } // namespace store

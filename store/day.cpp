@@ -35,27 +35,35 @@ QString dayText(const QDate& d) {
 
 namespace {
 // The stored form "yyyy-MM-dd" read by hand: lists and exports read a day from every row, and the
-// general date parser costs more than the rest of such a row.
-std::optional<QDate> storedDay(QStringView p) {
-    if (p.size() < 10 || p[4] != u'-' || p[7] != u'-')
+// general date parser costs more than the rest of such a row. Reads UTF-16 text and the engine's
+// UTF-8 bytes alike.
+template <typename Text>
+std::optional<QDate> storedDay(const Text& p, qsizetype size) {
+    if (size < 10 || p[4] != '-' || p[7] != '-')
         return std::nullopt;
     int v[3] = {0, 0, 0};
     const int start[3] = {0, 5, 8}, width[3] = {4, 2, 2};
     for (int f = 0; f < 3; ++f)
         for (int i = start[f]; i < start[f] + width[f]; ++i) {
-            const char16_t c = p[i].unicode();
-            if (c < u'0' || c > u'9')
+            const auto c = p[i];
+            if (c < '0' || c > '9')
                 return std::nullopt;
-            v[f] = v[f] * 10 + (c - u'0');
+            v[f] = v[f] * 10 + (c - '0');
         }
     return QDate(v[0], v[1], v[2]);
 }
 } // namespace
 
 QDate dayFromText(const QString& text) {
-    if (const auto d = storedDay(text))
+    if (const auto d = storedDay(text.utf16(), text.size()))
         return *d;
     return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate dayFromUtf8(const char* text, qsizetype size) {
+    if (const auto d = storedDay(text, size))
+        return *d;
+    return dayFromText(QString::fromUtf8(text, size));
 }
 
 QDate firstOfMonth(const QDate& d) { return QDate(d.year(), d.month(), 1); }

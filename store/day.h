@@ -8,6 +8,7 @@ namespace store {
 // Days are stored as 'yyyy-MM-dd' text, which sorts and compares as dates.
 QString dayText(const QDate& d);
 QDate dayFromText(const QString& text); // invalid QDate for anything that is not yyyy-MM-dd
+QDate dayFromUtf8(const char* text, qsizetype size); // the same, read from the engine's bytes
 
 QDate firstOfMonth(const QDate& d);
 QDate lastOfMonth(const QDate& d);

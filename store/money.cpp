@@ -1,5 +1,6 @@
 #include "money.h"
 
+#include <iterator>
 #include <limits>
 
 namespace store {
@@ -34,23 +35,28 @@ QString withDecimals(qint64 units, int decimals, bool trimZeros) {
     const auto v = static_cast<qint64>(divRound(units, div));
     const bool negative = v < 0;
     quint64 a = negative ? quint64(-(v + 1)) + 1 : quint64(v);
-    quint64 pow = 1;
-    for (int i = 0; i < decimals; ++i)
-        pow *= 10;
-    quint64 whole = a / pow;
-    quint64 frac = a % pow;
-    QString fracText = decimals > 0 ? QString::number(frac).rightJustified(decimals, QLatin1Char('0')) : QString();
-    if (trimZeros) {
-        while (fracText.endsWith(QLatin1Char('0')))
-            fracText.chop(1);
+    // written by hand from the last digit back: lists, reminders and exports show an amount on
+    // every row, and the general number formatting cost more than the rest of such a row
+    char16_t text[32];
+    char16_t* const end = text + std::size(text);
+    char16_t* p = end;
+    bool fraction = false;
+    for (int i = 0; i < decimals; ++i, a /= 10) {
+        const auto digit = char16_t(u'0' + a % 10);
+        if (trimZeros && !fraction && digit == u'0')
+            continue;
+        fraction = true;
+        *--p = digit;
     }
-    QString s;
+    if (fraction)
+        *--p = u'.';
+    do {
+        *--p = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
     if (negative)
-        s += QLatin1Char('-');
-    s += QString::number(whole);
-    if (!fracText.isEmpty())
-        s += QLatin1Char('.') + fracText;
-    return s;
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 } // namespace

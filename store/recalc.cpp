@@ -1,6 +1,7 @@
 #include "recalc.h"
 #include "database.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <iterator>
@@ -29,29 +30,33 @@ constexpr Sum Sums[] = {
 };
 
 // "SET a = x, b = y WHERE a <> x OR b <> y": an account whose figures are already right is
-// neither written nor journalled, so a fill with nothing new costs only the reading.
-QString updateChanged(const QList<QPair<QString, QString>>& assignments) {
+// neither written nor journalled, so a fill with nothing new costs only the reading. `only` limits
+// it to some accounts ("id IN (...)").
+QString updateChanged(const QList<QPair<QString, QString>>& assignments, const QString& only) {
     QStringList set, differs;
     for (const auto& [column, value] : assignments) {
         set << QStringLiteral("%1 = %2").arg(column, value);
         differs << QStringLiteral("%1 <> %2").arg(column, value);
     }
-    return QStringLiteral("UPDATE s_zhanghu SET %1 WHERE %2;\n").arg(set.join(QStringLiteral(", ")),
-                                                                      differs.join(QStringLiteral(" OR ")));
+    const QString changed = differs.join(QStringLiteral(" OR "));
+    return QStringLiteral("UPDATE s_zhanghu SET %1 WHERE %2;\n")
+        .arg(set.join(QStringLiteral(", ")), only.isEmpty() ? changed : QStringLiteral("%1 AND (%2)").arg(only, changed));
 }
 
-QString recalcScript() {
+QString recalcScript(const QString& only = QString()) {
     QList<QPair<QString, QString>> sums;
     for (const Sum& s : Sums)
         sums << qMakePair(QString::fromLatin1(s.column),
                           QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2 WHERE %3 = s_zhanghu.id), 0)")
                               .arg(QLatin1String(s.amount), QLatin1String(s.table), QLatin1String(s.account)));
-    return updateChanged(sums) +
+    return updateChanged(sums, only) +
            updateChanged({{QStringLiteral("z_jie"), QStringLiteral("z_jieru - z_jiechu")},
                           {QStringLiteral("z_huan"), QStringLiteral("z_huanc - z_huanr")},
-                          {QStringLiteral("z_zhuangzhang"), QStringLiteral("z_zhuanr - z_zhuanc")}}) +
+                          {QStringLiteral("z_zhuangzhang"), QStringLiteral("z_zhuanr - z_zhuanc")}},
+                         only) +
            updateChanged({{QStringLiteral("z_yue"),
-                           QStringLiteral("z_zero + z_shouru - z_zhichu + z_jie + z_huan + z_zhuangzhang")}});
+                           QStringLiteral("z_zero + z_shouru - z_zhichu + z_jie + z_huan + z_zhuangzhang")}},
+                         only);
 }
 
 // Every change to a table the figures are summed from, or to the accounts themselves, counts one
@@ -76,6 +81,11 @@ QString changeCounterScript() {
     return sql;
 }
 
+bool countersInPlace(Database& db) {
+    return db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                       "name GLOB 'x_balance_*'")) == qint64(3 * std::size(CountedTables));
+}
+
 } // namespace
 
 void RecalcAccountBalances(Database& db) {
@@ -86,8 +96,7 @@ void RecalcAccountBalances(Database& db) {
     if (sqlite3_get_autocommit(db.handle()))
         tx.emplace(db);
     // A book from before the counter, or one that lost a trigger, gets it here and is summed once.
-    if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
-                                    "name GLOB 'x_balance_*'")) != qint64(3 * std::size(CountedTables)))
+    if (!countersInPlace(db))
         db.execScript(counter);
     if (db.scalarInt(QStringLiteral("SELECT x_changes <> x_summed FROM x_balance_state")) == 0) {
         if (tx)
@@ -99,6 +108,25 @@ void RecalcAccountBalances(Database& db) {
     db.execScript(QStringLiteral("UPDATE x_balance_state SET x_summed = x_changes;"));
     if (tx)
         tx->commit();
+}
+
+bool AccountBalancesUpToDate(Database& db) {
+    return countersInPlace(db) &&
+           db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM x_balance_state WHERE x_changes = x_summed")) == 1;
+}
+
+void RecalcAccountBalancesOf(Database& db, const QSet<qint64>& accounts) {
+    if (sqlite3_get_autocommit(db.handle()))
+        throw std::logic_error("RecalcAccountBalancesOf outside a transaction");
+    static const QString counter = changeCounterScript();
+    if (!countersInPlace(db))
+        db.execScript(counter);
+    QStringList ids;
+    for (const qint64 id : accounts)
+        ids << QString::number(id);
+    if (!ids.isEmpty())
+        db.execScript(recalcScript(QStringLiteral("id IN (%1)").arg(ids.join(QLatin1Char(',')))));
+    db.execScript(QStringLiteral("UPDATE x_balance_state SET x_summed = x_changes;"));
 }
 
 void PauseEntryCounting(Database& db) {

@@ -75,6 +75,44 @@ private slots:
                  1);
     }
 
+    void importLeavesEveryAccountsFiguresRight() {
+        // Only the accounts an import writes to are summed again when all figures were right
+        // before; otherwise every account is. Either way they match a full recomputation.
+        for (const bool rightBefore : {true, false}) {
+            Fixture f;
+            const qint64 cash = f.t.addAccount(QStringLiteral("现金"));
+            store::RecalcAccountBalances(f.t.db());
+            f.t.db().execScript(QStringLiteral("INSERT INTO s_zhichu (f_fenleiid, s_jine, s_userid, s_zhanghuid, s_date) "
+                                               "SELECT min(id), 120000, %1, %2, '2024-03-01' FROM s_fl_z WHERE f_id <> 0")
+                                    .arg(f.mum)
+                                    .arg(cash));
+            if (rightBefore)
+                store::RecalcAccountBalances(f.t.db());
+            QCOMPARE(store::AccountBalancesUpToDate(f.t.db()), rightBefore);
+            runImport(f.t.db(), planImport(f.t.db(), f.alipay()));
+            QVERIFY(store::AccountBalancesUpToDate(f.t.db()));
+            const auto figures = [&] {
+                auto s = f.t.db().prepare(QStringLiteral("SELECT id, z_shouru, z_zhichu, z_zhuangzhang, z_yue FROM "
+                                                         "s_zhanghu ORDER BY id"));
+                QStringList rows;
+                while (s.next())
+                    rows << QStringLiteral("%1:%2,%3,%4,%5")
+                                .arg(s.integer(0))
+                                .arg(s.integer(1))
+                                .arg(s.integer(2))
+                                .arg(s.integer(3))
+                                .arg(s.integer(4));
+                return rows;
+            };
+            const QStringList after = figures();
+            f.t.db().execScript(QStringLiteral("UPDATE x_balance_state SET x_summed = x_changes - 1"));
+            store::RecalcAccountBalances(f.t.db());
+            QCOMPARE(figures(), after);
+            QCOMPARE(f.t.db().scalarInt(QStringLiteral("SELECT z_yue FROM s_zhanghu WHERE id=%1").arg(cash)),
+                     -yuan("12").units());
+        }
+    }
+
     void secondImportAndOverlappingBillsAddNothing() {
         Fixture f;
         runImport(f.t.db(), planImport(f.t.db(), f.alipay()));

@@ -226,6 +226,32 @@ private slots:
         QCOMPARE(shell::currentReminders(b.db(), store::Clock::today(), 7).size(), 1);
     }
 
+    void loanRemindersInOrder() {
+        // lent loans first, then borrowed ones, each earliest day first and in order of entry on one day
+        Book b;
+        const auto add = [&](const char* table, const char* day, const char* who) {
+            b.db().prepare(QStringLiteral("INSERT INTO %1 (j_date, z_id, j_chuMoney, j_yuMoney, j_shoudate, j_jiege, "
+                                          "j_jiekuanren) VALUES ('2025-06-01', :a, :m, :m, :d, :w, :u)")
+                               .arg(QLatin1String(table)))
+                .bind(":a", b.account)
+                .bind(":m", yuan("10"))
+                .bind(":d", QString::fromLatin1(day))
+                .bind(":w", QString::fromUtf8(who))
+                .bind(":u", b.member)
+                .exec();
+        };
+        add("s_jie_r", "2025-12-01", "丁");
+        add("s_jie_c", "2026-01-05", "甲");
+        add("s_jie_c", "2025-11-30", "乙");
+        add("s_jie_c", "2026-01-05", "丙");
+        add("s_jie_r", "2025-11-01", "戊");
+        QStringList texts;
+        for (const auto& r : shell::currentReminders(b.db(), store::Clock::today(), 7))
+            texts << r.text;
+        QCOMPARE(texts, QStringList({"乙 应还 10.00，已逾期 32 天", "甲 应还 10.00，4 天后到期", "丙 应还 10.00，4 天后到期",
+                                     "应还给 戊 10.00，已逾期 61 天", "应还给 丁 10.00，已逾期 31 天"}));
+    }
+
     void budgetReminders_data() {
         QTest::addColumn<QString>("spent");
         QTest::addColumn<QString>("text");
