@@ -17,6 +17,16 @@ store::Statement budgetList(store::Database& db, int year, int month) {
     return st;
 }
 
+store::Statement budgetSpending(store::Database& db, int year, int month) {
+    const QDate first(year, month, 1);
+    store::Statement st = db.prepare(QStringLiteral(
+        "SELECT y.f_id, p.f_name, y.y_money, (SELECT SUM(e.s_jine) FROM s_fl_z c JOIN s_zhichu e "
+        " ON e.f_fenleiid = c.id AND e.s_date BETWEEN :first AND :last WHERE c.f_id = y.f_id) "
+        "FROM s_yushuan y LEFT JOIN s_fl_z p ON p.id = y.f_id WHERE y.y_money > 0 ORDER BY y.f_id"));
+    st.bind(":first", first).bind(":last", first.addMonths(1).addDays(-1));
+    return st;
+}
+
 void setBudget(store::Database& db, qint64 categoryId, store::Money amount) {
     db.prepare(QStringLiteral("UPDATE s_yushuan SET y_money = :amount WHERE f_id = :id"))
         .bind(":amount", amount)

@@ -90,16 +90,10 @@ void loanReminders(store::Database& db, const QDate& today, int days, QList<Remi
     }
 }
 
-// This month's budgets of top categories spent to 80 % or more. Each budget's sum reads the month's
-// entries of its sub-categories through the category index.
+// This month's budgets of top categories spent to 80 % or more.
 void budgetReminders(store::Database& db, const QDate& today, QList<Reminder>& out) {
-    const QDate first(today.year(), today.month(), 1);
-    auto s = db.prepare(QStringLiteral(
-        "SELECT y.f_id, p.f_name, y.y_money, (SELECT SUM(e.s_jine) FROM s_fl_z c JOIN s_zhichu e "
-        " ON e.f_fenleiid = c.id AND e.s_date BETWEEN :first AND :last WHERE c.f_id = y.f_id) "
-        "FROM s_yushuan y LEFT JOIN s_fl_z p ON p.id = y.f_id WHERE y.y_money > 0 ORDER BY y.f_id"));
-    s.bind(":first", first).bind(":last", first.addMonths(1).addDays(-1));
-    const QString month = store::dayText(first).left(7);
+    auto s = planning::budgetSpending(db, today.year(), today.month()); // f_id, f_name, y_money, spent
+    const QString month = store::dayText(today).left(7);
     while (s.next()) {
         const Money budget = s.money(2), spent = s.money(3);
         // 80 % is reached when spent × 5 ≥ budget × 4, that is spent ≥ budget − ⌊budget / 5⌋
