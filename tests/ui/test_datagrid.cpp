@@ -115,6 +115,9 @@ private slots:
         QVERIFY(g.grid->rowCount() < 10000); // the list opens with its first rows
         QTRY_COMPARE_WITH_TIMEOUT(g.grid->rowCount(), 10000, 10000);
         QCOMPARE(g.grid->view()->verticalScrollBar()->value(), 0);
+        // 10,000 is a whole number of batches: the step that finds no more rows comes one turn of
+        // the event loop after the last row arrived
+        QTRY_VERIFY(!g.grid->model()->canFetchMore());
 
         auto other = store::Database::open(g.t.path(), QLatin1String(TestDb::Key));
         other->execScript(QStringLiteral("PRAGMA busy_timeout = 0"));
