@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -60,9 +59,6 @@ extern "C" void onStop(int signal) {
     for (Slot& s : slotTable)
         if (s.ready.load())
             ::unlink(s.path);
-    for (Slot& s : slotTable)
-        if (s.ready.load())
-            ::rmdir(s.path);
     ::_exit(128 + signal);
 }
 
@@ -93,7 +89,6 @@ QString linkAside(const QString& target) {
 struct ExportFiles::Entry {
     QString target;
     std::unique_ptr<trust::files::NewFile> file;
-    std::unique_ptr<QTemporaryDir> dir;
     QString temp; // the new file's name until it is renamed over the target
     QList<int> tracked;
     bool renamed = false;
@@ -104,7 +99,6 @@ struct ExportFiles::Entry {
         file.reset();
         if (!renamed && !temp.isEmpty())
             QFile::remove(temp);
-        dir.reset();
         if (!aside.isEmpty())
             QFile::remove(aside);
         for (int s : tracked)
@@ -130,24 +124,6 @@ QFile& ExportFiles::addFile(const QString& target) {
     return entries_.back()->file->file();
 }
 
-QString ExportFiles::addNamedFile(const QString& target) {
-    auto e = std::make_unique<Entry>();
-    e->target = target;
-    e->dir = std::make_unique<QTemporaryDir>(target + QStringLiteral(".XXXXXX"));
-    if (!e->dir->isValid())
-        throw cannotWrite(target, e->dir->errorString());
-    e->tracked << track(e->dir->path());
-    QFile created(e->dir->filePath(QFileInfo(target).fileName()));
-    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw cannotWrite(target, created.errorString());
-    created.setPermissions(QFile::ReadOwner | QFile::WriteOwner); // as the other exports: the owner's only
-    created.close();
-    e->temp = created.fileName();
-    e->tracked << track(e->temp);
-    entries_.push_back(std::move(e));
-    return entries_.back()->temp;
-}
-
 void ExportFiles::commit() {
     committing.store(true);
     const auto resumeStop = [] {
@@ -159,10 +135,9 @@ void ExportFiles::commit() {
     };
     try {
         for (auto& e : entries_) {
-            if (e->file && !e->file->finish())
+            if (!e->file->finish())
                 throw cannotWrite(e->target, e->file->errorString());
-            if (e->file)
-                e->file->keep();
+            e->file->keep();
         }
         for (auto& e : entries_) {
             e->hadOld = QFileInfo(e->target).exists() || QFileInfo(e->target).isSymLink();

@@ -5,7 +5,6 @@
 #include <vector>
 
 class QFile;
-class QTemporaryDir;
 
 namespace trust::files {
 class NewFile;
@@ -26,9 +25,6 @@ public:
 
     // A new file for `target`, open for writing. Throws ExportError.
     QFile& addFile(const QString& target);
-    // For a writer that opens its file by name: a new, empty file in a folder of its own (owner
-    // only) beside `target`, so that nobody can put a link where the writer opens. Throws ExportError.
-    QString addNamedFile(const QString& target);
     // Replaces every target. On failure the targets replaced so far get their old files back and
     // ExportError is thrown. A stop (see removeUnfinishedExportsOnStop) waits until it is done.
     void commit();

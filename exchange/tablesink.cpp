@@ -1,13 +1,13 @@
 #include "tablesink.h"
 
 #include "exportfiles.h"
-#include "xlsxwriterlib.h"
+#include "xlsxbook.h"
 
 #include "store/day.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace exchange {
 
@@ -93,48 +93,23 @@ private:
 
 class XlsxSink : public TableSink {
 public:
-    explicit XlsxSink(const QString& path) : lib_(xlsxWriter()), path_(path), tmpPath_(files_.addNamedFile(path)) {
-        // Constant memory: rows go to disk as they come, so a book of a million rows fits.
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        tmpDir_ = QDir::tempPath().toLocal8Bit();
-        options.tmpdir = tmpDir_.data();
-        const QByteArray local = QFile::encodeName(tmpPath_);
-        book_ = lib_.workbookNewOpt(local.constData(), &options);
-        if (!book_)
-            throw ExportError(QStringLiteral("无法创建文件“%1”。").arg(path));
-        money_ = lib_.addFormat(book_);
-        lib_.setNumFormat(money_, "0.00");
-        day_ = lib_.addFormat(book_);
-        lib_.setNumFormat(day_, "yyyy-mm-dd");
-        title_ = lib_.addFormat(book_);
-        lib_.setBold(title_);
-    }
-    ~XlsxSink() override {
-        if (book_)
-            lib_.close(book_); // frees the workbook; files_ then removes what it wrote
-    }
+    XlsxSink(const QString& path, int sheetRows)
+        : sheetRows_(std::min(sheetRows, XlsxBook::MaxRows - 1)), book_(&files_.addFile(path), path) {}
 
     void beginSheet(const QString& name, const QList<ExportColumn>& columns) override {
-        const QByteArray n = name.left(31).toUtf8();
-        sheet_ = lib_.addWorksheet(book_, n.constData());
-        if (!sheet_)
-            throw ExportError(QStringLiteral("无法创建工作表“%1”。").arg(name));
-        // Rows go to the sheet's temporary file a few dozen bytes at a time; a large buffer saves
-        // a system call for each few rows. Nothing has been written to the file yet.
-        if (sheet_->optimize_tmpfile)
-            std::setvbuf(sheet_->optimize_tmpfile, nullptr, _IOFBF, 1 << 20);
+        name_ = name;
         columns_ = columns;
-        row_ = 0;
-        for (int c = 0; c < columns.size(); ++c) {
-            lib_.setColumn(sheet_, c, c, columns[c].width, nullptr);
-            const QByteArray t = columns[c].title.toUtf8();
-            lib_.writeString(sheet_, 0, c, t.constData(), title_);
-        }
-        ++row_;
+        part_ = 1;
+        startPart(name.left(31));
     }
 
     void addRow(const QList<Cell>& cells) override {
+        // a table longer than a sheet goes on in "支出 (2)", "支出 (3)", …
+        if (book_.rowsWritten() > sheetRows_) { // the titles' row counts too
+            const QString more = QStringLiteral(" (%1)").arg(++part_);
+            startPart(name_.left(31 - more.size()) + more);
+        }
+        book_.beginRow();
         for (int c = 0; c < cells.size(); ++c) {
             const Cell& cell = cells[c];
             if (cell.null)
@@ -142,46 +117,48 @@ public:
             switch (cell.type) {
             case CellType::Text:
                 if (!cell.utf8.isEmpty())
-                    lib_.writeString(sheet_, row_, c, cell.utf8.constData(), nullptr);
+                    book_.text(c, cell.utf8);
                 break;
             case CellType::Integer:
-                lib_.writeNumber(sheet_, row_, c, double(cell.integer), nullptr);
+                book_.number(c, QByteArray::number(cell.integer));
                 break;
             case CellType::Money:
-                // The sheet stores numbers as binary floating point; the exact amount becomes one only here.
-                lib_.writeNumber(sheet_, row_, c, double(cell.money.units()) / store::Money::Scale, money_);
+                book_.number(c, cell.money.toPlain().toLatin1(), XlsxBook::Style::Money);
                 break;
-            case CellType::Day: {
-                lxw_datetime dt{cell.day.year(), cell.day.month(), cell.day.day(), 0, 0, 0.0};
-                lib_.writeDatetime(sheet_, row_, c, &dt, day_);
+            case CellType::Day:
+                if (qint64 serial = 0; XlsxBook::daySerial(cell.day, serial))
+                    book_.number(c, QByteArray::number(serial), XlsxBook::Style::Day);
+                else // before 1900 a spreadsheet has no day for it: kept as its text
+                    book_.text(c, store::dayText(cell.day).toLatin1());
                 break;
-            }
             }
         }
-        ++row_;
+        book_.endRow();
     }
 
     void finish() override {
-        const lxw_error err = lib_.close(book_);
-        book_ = nullptr;
-        if (err != LXW_NO_ERROR)
-            throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(path_, QString::fromUtf8(lib_.strerror(err))));
+        book_.close();
         files_.commit();
     }
 
 private:
-    const XlsxWriterLib& lib_;
-    QString path_;
-    ExportFiles files_;
-    QString tmpPath_;
-    QByteArray tmpDir_;
-    lxw_workbook* book_ = nullptr;
-    lxw_worksheet* sheet_ = nullptr;
-    lxw_format* money_ = nullptr;
-    lxw_format* day_ = nullptr;
-    lxw_format* title_ = nullptr;
+    void startPart(const QString& sheet) {
+        QList<int> widths;
+        for (const ExportColumn& c : std::as_const(columns_))
+            widths << c.width;
+        book_.beginSheet(sheet, widths);
+        book_.beginRow();
+        for (int c = 0; c < columns_.size(); ++c)
+            book_.text(c, columns_[c].title.toUtf8(), XlsxBook::Style::Title);
+        book_.endRow();
+    }
+
+    const int sheetRows_;
+    ExportFiles files_; // before the book: the book writes into one of its files
+    XlsxBook book_;
+    QString name_;
     QList<ExportColumn> columns_;
-    lxw_row_t row_ = 0;
+    int part_ = 1;
 };
 
 } // namespace
@@ -208,9 +185,9 @@ bool isXlsxPath(const QString& path) {
     return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
 }
 
-std::unique_ptr<TableSink> openSink(const QString& path) {
+std::unique_ptr<TableSink> openSink(const QString& path, int sheetRows) {
     if (isXlsxPath(path))
-        return std::make_unique<XlsxSink>(path);
+        return std::make_unique<XlsxSink>(path, sheetRows);
     return std::make_unique<CsvSink>(path);
 }
 

@@ -59,8 +59,9 @@ public:
 
 // A sink for `path`: .xlsx (one workbook, a sheet per table; amounts as numbers with two decimals,
 // days as dates) or anything else as CSV in UTF-8 with a byte order mark. A CSV file holds one
-// table; further tables go to files named after the sheet beside it ("账目-支出.csv").
-std::unique_ptr<TableSink> openSink(const QString& path);
+// table; further tables go to files named after the sheet beside it ("账目-支出.csv"). A table longer
+// than `sheetRows` data rows (and a spreadsheet's limit) goes on in a second sheet, "支出 (2)".
+std::unique_ptr<TableSink> openSink(const QString& path, int sheetRows = 1'048'575);
 bool isXlsxPath(const QString& path);
 
 // An amount as CSV writes it: two decimals with a leading digit ("0.50", "-12.30").

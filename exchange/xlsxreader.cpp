@@ -25,6 +25,28 @@ ImportError tooLarge() {
     return ImportError(QStringLiteral("这个 Excel 文件太大或已损坏（解压后超过 256 MB 或单元格过多），无法读取。"));
 }
 
+// A spreadsheet writes characters XML cannot carry as "_xHHHH_" (and an underscore that would look
+// like one as "_x005F_"); a cell's text reads back as it was typed.
+QString unescapeCellText(QString text) {
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bool ok = false;
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            const ushort code = QStringView(text).sliced(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+            }
+        }
+        if (!ok)
+            out += text[i];
+    }
+    return out;
+}
+
 // One part of the archive read as XML a piece at a time, never more than EntryLimit bytes of it.
 class EntryStream {
 public:
@@ -96,7 +118,7 @@ QStringList sharedStrings(QuaZip& zip) {
                 chars += current.size() + 1;
                 if (strings.size() >= CellLimit || chars > EntryLimit)
                     throw tooLarge();
-                strings << current;
+                strings << unescapeCellText(current);
                 inSi = false;
             } else if (r.name() == QLatin1String("rPh")) {
                 inPhonetic = false;
@@ -242,6 +264,8 @@ QList<CsvRecord> readXlsx(QIODevice* device, int sheetIndex) {
                     value = i >= 0 && i < strings.size() ? strings[i] : QString();
                 } else if (type == QLatin1String("b") || type == QLatin1String("e")) {
                     value.clear();
+                } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str")) {
+                    value = unescapeCellText(value);
                 }
                 // the cells this one pads count against the bound before any is made
                 cells += std::max<qint64>(1, col + 1 - row.cells.size());

@@ -5,7 +5,7 @@ packages=(g++ cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
           libsqlcipher-dev sqlcipher libsodium-dev
           qtkeychain-qt6-dev libsecret-1-0
-          libxlsxwriter-dev libquazip1-qt6-dev
+          libquazip1-qt6-dev
           fonts-wqy-microhei qt6-translations-l10n xvfb xauth imagemagick poppler-utils
           desktop-file-utils appstream dpkg-dev)
 missing=()

@@ -1,9 +1,9 @@
 #include "fixtures.h"
 
-#include "exchange/xlsxwriterlib.h"
+#include "exchange/xlsxbook.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QBuffer>
+
 
 namespace fixtures {
 
@@ -102,31 +102,27 @@ QString wechatCsv() {
 }
 
 QByteArray wechatXlsx() {
-    QTemporaryDir dir;
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("wechat.xlsx")));
-    const exchange::XlsxWriterLib& x = exchange::xlsxWriter();
-    lxw_workbook* book = x.workbookNew(path.constData());
-    lxw_worksheet* sheet = x.addWorksheet(book, "Sheet1");
-    lxw_format* day = x.addFormat(book);
-    x.setNumFormat(day, "yyyy-mm-dd hh:mm:ss");
-    int r = 0;
-    for (const char* l : WeChatPreamble)
-        x.writeString(sheet, r++, 0, l, nullptr);
-    for (const auto& row : WeChatRows) {
-        for (int c = 0; c < 11; ++c) {
-            if (r == 14 && c == 0) { // the first line's time as a spreadsheet day
-                lxw_datetime dt{2024, 5, 2, 12, 0, 0};
-                x.writeDatetime(sheet, r, c, &dt, day);
-            } else {
-                x.writeString(sheet, r, c, row[c], nullptr);
-            }
-        }
-        ++r;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    exchange::XlsxBook book(&out, QStringLiteral("wechat.xlsx"));
+    book.beginSheet(QStringLiteral("Sheet1"), {});
+    for (const char* l : WeChatPreamble) {
+        book.beginRow();
+        book.text(0, l);
+        book.endRow();
     }
-    x.close(book);
-    QFile f(QFile::decodeName(path));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
+    for (const auto& row : WeChatRows) {
+        book.beginRow();
+        for (int c = 0; c < 11; ++c) {
+            if (book.rowsWritten() == 15 && c == 0) // the first line's time as a spreadsheet day: 2024-05-02 12:00
+                book.number(c, "45414.5", exchange::XlsxBook::Style::DayTime);
+            else
+                book.text(c, row[c]);
+        }
+        book.endRow();
+    }
+    book.close();
+    return out.data();
 }
 
 QString bankCsv() {

@@ -385,6 +385,51 @@ private slots:
         QVERIFY2(msgs.last().startsWith(QStringLiteral("无法写入文件")), qPrintable(msgs.last()));
     }
 
+
+    // A workbook keeps every text as typed (markup, quotes, spaces at the ends, controls, what
+    // looks like the spreadsheet's own escapes, emoji), amounts to the last stored decimal, days
+    // from 1900 as dates and earlier ones as text; a table longer than a sheet goes on in the next.
+    void workbookKeepsEveryValueAndContinuesLongTables() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("长表.xlsx"));
+        const QStringList texts = {QStringLiteral("<a href=\"x\">&amp;</a> 'q'"), QStringLiteral("_x0041_ and _x00"),
+                                   QStringLiteral("  两端有空格 "), QStringLiteral("行一\r\n行二\t制表"),
+                                   QStringLiteral("控制\x01字符\x1f"), QStringLiteral("表情 😀 %_")};
+        const QList<store::Money> amounts = {store::Money::fromUnits(-1), store::Money::fromUnits(1234567890123),
+                                             store::Money::fromUnits(-999'999'999'900), {}, store::Money::fromUnits(5000),
+                                             store::Money::fromUnits(10)};
+        const QList<QDate> days = {QDate(1899, 12, 31), QDate(1900, 1, 1), QDate(1900, 2, 28),
+                                   QDate(1900, 3, 1),   QDate(2024, 2, 29), QDate(9999, 12, 31)};
+        {
+            auto sink = openSink(path, 2);
+            sink->beginSheet(QStringLiteral("长表"), {{QStringLiteral("文字")},
+                                                     {QStringLiteral("金额"), CellType::Money},
+                                                     {QStringLiteral("日期"), CellType::Day},
+                                                     {QStringLiteral("数"), CellType::Integer}});
+            for (int i = 0; i < texts.size(); ++i)
+                sink->addRow({Cell::ofText(texts[i]), Cell::ofMoney(amounts[i]), Cell::ofDay(days[i]),
+                              i == 3 ? Cell::empty() : Cell::ofInteger(i - 2)});
+            sink->finish();
+        }
+        QFile book(path);
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        QCOMPARE(xlsxSheetNames(&book), QStringList({"长表", "长表 (2)", "长表 (3)"}));
+        QList<QStringList> rows;
+        for (int sheet = 0; sheet < 3; ++sheet) {
+            const QList<QStringList> part = readBack(path, sheet);
+            QCOMPARE(part.size(), 3);
+            QCOMPARE(part[0], QStringList({"文字", "金额", "日期", "数"}));
+            rows << part.mid(1);
+        }
+        const QStringList wantAmounts = {"-0.0001", "123456789.0123", "-99999999.99", "0", "0.5", "0.001"};
+        const QStringList wantDays = {"1899-12-31", "1", "59", "61", "45351", "2958465"};
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(rows[i].value(0), texts[i]);
+            QCOMPARE(rows[i].value(1), wantAmounts[i]);
+            QCOMPARE(rows[i].value(2), wantDays[i]);
+            QCOMPARE(rows[i].value(3), i == 3 ? QString() : QString::number(i - 2));
+        }
+    }
     // Import and export reach a page only through what it says it offers: with its toolbar and
     // grid renamed, the expense page the registry builds still gets both, and "导出" exports what
     // its grid lists. A page that is no list gets nothing.

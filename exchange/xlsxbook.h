@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "tablesink.h"
+
+class QIODevice;
+class QDate;
+class QuaZip;
+class QuaZipFile;
+
+namespace exchange {
+
+// A workbook (.xlsx) written as it goes: each sheet's XML is compressed into the archive row by row,
+// so a sheet of a million rows never sits in memory or in a temporary file. Cells are written in
+// order, left to right; strings go inline, numbers as the decimal text they are given, so an amount
+// never passes through binary floating point on its way out.
+class XlsxBook {
+public:
+    enum class Style : quint8 { None, Title, Money, Day, DayTime };
+
+    static constexpr int MaxRows = 1'048'576; // what a spreadsheet program opens
+    static constexpr int MaxColumns = 16'384;
+
+    // Writes to `device`, open for writing and seekable; `fileName` is what messages call it.
+    // Throws ExportError.
+    XlsxBook(QIODevice* device, const QString& fileName);
+    ~XlsxBook();
+    XlsxBook(const XlsxBook&) = delete;
+    XlsxBook& operator=(const XlsxBook&) = delete;
+
+    // A new sheet: at most 31 characters, none of []:*?/\, unlike every other sheet's name.
+    // `widths` are the columns' widths in characters.
+    void beginSheet(const QString& name, const QList<int>& widths);
+    void beginRow();
+    void text(int column, QByteArrayView utf8, Style style = Style::None);
+    // `digits`: a number as a spreadsheet reads it ("-12.5", "45414.5").
+    void number(int column, QByteArrayView digits, Style style = Style::None);
+    void endRow();
+    int rowsWritten() const { return row_; }
+    // Writes the workbook's remaining parts; the device then holds a whole workbook.
+    void close();
+
+    // Days as the spreadsheet counts them (1900-01-01 is 1); false before 1900, which it cannot show.
+    static bool daySerial(const QDate& day, qint64& serial);
+    static bool validSheetName(const QString& name);
+
+private:
+    void cellStart(int column, Style style);
+    void write(QByteArrayView part);
+    void flush();
+    void openEntry(const QString& name);
+    void closeEntry();
+    void writeEntry(const QString& name, const QByteArray& content);
+
+    ExportError cannotWrite(int zipError) const;
+
+    QIODevice* device_;
+    QString fileName_;
+    std::unique_ptr<QuaZip> zip_;
+    std::unique_ptr<QuaZipFile> entry_;
+    QByteArray buffer_;
+    qint64 entrySize_ = 0;
+    QStringList sheets_;
+    int row_ = 0;
+    QByteArray rowRef_; // the current row's number, as text
+};
+
+} // namespace exchange
