@@ -239,14 +239,14 @@ private:
                 break;
             case CellType::Day: {
                 const QDate d = s.day(c);
-                cells << (d.isValid() ? Cell::ofDay(d) : Cell::ofText(s.text(c)));
+                cells << (d.isValid() ? Cell::ofDay(d) : Cell::ofUtf8(s.utf8(c)));
                 break;
             }
             case CellType::Integer:
                 cells << Cell::ofInteger(s.integer(c));
                 break;
             case CellType::Text:
-                cells << Cell::ofText(s.text(c));
+                cells << Cell::ofUtf8(s.utf8(c));
                 break;
             }
         }

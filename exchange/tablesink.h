@@ -29,6 +29,7 @@ struct Cell {
     bool null = false;
 
     static Cell ofText(const QString& t) { return Cell{CellType::Text, t.toUtf8(), 0, {}, {}, false}; }
+    static Cell ofUtf8(QByteArray t) { return Cell{CellType::Text, std::move(t), 0, {}, {}, false}; }
     static Cell ofInteger(qint64 v) { return Cell{CellType::Integer, {}, v, {}, {}, false}; }
     static Cell ofMoney(store::Money m) { return Cell{CellType::Money, {}, 0, m, {}, false}; }
     static Cell ofDay(const QDate& d) { return Cell{CellType::Day, {}, 0, {}, d, !d.isValid()}; }

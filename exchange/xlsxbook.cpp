@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QIODevice>
 
+#include <cstring>
+
 namespace exchange {
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 // Deflate's fastest level: a sheet of a million rows is mostly the same few tags, which it still
 // packs to about a tenth, at a fraction of the default level's time.
 constexpr int CompressionLevel = 1;
-constexpr qsizetype FlushAt = 256 * 1024;
+constexpr qsizetype BufferSize = 256 * 1024;
 // Without zip64, which some spreadsheet programs warn about, a part holds at most 4 GiB.
 constexpr qint64 EntryLimit = 0xFFFF'FFFFLL;
 
@@ -51,9 +53,9 @@ bool looksEscaped(QByteArrayView s, qsizetype i) {
            isHex(s[i + 5]) && s[i + 6] == '_';
 }
 
-// Appends `s` as XML character data. Characters XML cannot carry (controls other than tab and
+// Puts `s` out as XML character data. Characters XML cannot carry (controls other than tab and
 // line feed) are written as the spreadsheet's own _xHHHH_ escapes, so nothing is lost.
-void appendEscaped(QByteArray& out, QByteArrayView s) {
+template <typename Put> void putEscaped(QByteArrayView s, Put&& put) {
     static constexpr char hex[] = "0123456789ABCDEF";
     qsizetype run = 0; // start of the characters not yet appended
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -70,27 +72,28 @@ void appendEscaped(QByteArray& out, QByteArrayView s) {
                                                                : nullptr;
         if (!with)
             continue;
-        out.append(s.sliced(run, i - run));
-        out.append(with);
+        put(s.sliced(run, i - run));
+        put(QByteArrayView(with));
         run = i + 1;
     }
-    out.append(s.sliced(run));
+    put(s.sliced(run));
 }
 
 QByteArray attributeText(const QString& s) {
     QByteArray out;
-    appendEscaped(out, s.toUtf8());
+    putEscaped(s.toUtf8(), [&](QByteArrayView part) { out.append(part); });
     return out.replace('"', "&quot;");
 }
 
-// "A", "B", …, "Z", "AA", … for a column counted from 0.
-void appendColumnName(QByteArray& out, int column) {
-    char name[4];
+// "A", "B", …, "Z", "AA", … for a column counted from 0; `name` holds at least 3 characters.
+qsizetype columnName(int column, char* name) {
+    char reversed[3];
     int n = 0;
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        name[n++] = char('A' + (c - 1) % 26);
-    while (n > 0)
-        out.append(name[--n]);
+        reversed[n++] = char('A' + (c - 1) % 26);
+    for (int i = 0; i < n; ++i)
+        name[i] = reversed[n - 1 - i];
+    return n;
 }
 
 } // namespace
@@ -109,7 +112,7 @@ XlsxBook::XlsxBook(QIODevice* device, const QString& fileName)
     zip_->setAutoClose(false); // the device belongs to the caller, who checks that it was written
     if (!zip_->open(QuaZip::mdCreate))
         throw cannotWrite(zip_->getZipError());
-    buffer_.reserve(FlushAt + 4096);
+    buffer_.resize(BufferSize);
 }
 
 XlsxBook::~XlsxBook() {
@@ -127,20 +130,28 @@ void XlsxBook::openEntry(const QString& name) {
     entrySize_ = 0;
 }
 
-void XlsxBook::flush() {
-    entrySize_ += buffer_.size();
+void XlsxBook::send(const char* data, qsizetype size) {
+    entrySize_ += size;
     if (entrySize_ > EntryLimit)
         throw ExportError(QStringLiteral("工作表“%1”太大，超过 Excel 文件一个部分的 4 GB 上限，无法写入。")
                               .arg(sheets_.isEmpty() ? QString() : sheets_.last()));
-    if (entry_->write(buffer_) != buffer_.size())
+    if (entry_->write(data, size) != size)
         throw cannotWrite(entry_->getZipError());
-    buffer_.clear();
 }
 
-void XlsxBook::write(QByteArrayView part) {
-    buffer_.append(part);
-    if (buffer_.size() >= FlushAt)
+void XlsxBook::flush() {
+    send(buffer_.constData(), used_);
+    used_ = 0;
+}
+
+void XlsxBook::put(QByteArrayView part) {
+    if (used_ + part.size() > BufferSize) {
         flush();
+        if (part.size() > BufferSize)
+            return send(part.data(), part.size());
+    }
+    std::memcpy(buffer_.data() + used_, part.data(), size_t(part.size()));
+    used_ += part.size();
 }
 
 void XlsxBook::closeEntry() {
@@ -153,8 +164,8 @@ void XlsxBook::closeEntry() {
 
 void XlsxBook::writeEntry(const QString& name, const QByteArray& content) {
     openEntry(name);
-    write(Header);
-    write(content);
+    put(Header);
+    put(content);
     closeEntry();
 }
 
@@ -172,28 +183,28 @@ void XlsxBook::beginSheet(const QString& name, const QList<int>& widths) {
     if (!validSheetName(name) || taken)
         throw ExportError(QStringLiteral("无法创建工作表“%1”。").arg(name));
     if (entry_) {
-        write("</sheetData></worksheet>");
+        put("</sheetData></worksheet>");
         closeEntry();
     }
     sheets_ << name;
     openEntry(QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheets_.size()));
-    write(Header);
-    write("<worksheet xmlns=\"");
-    write(MainNs);
-    write("\" xmlns:r=\"");
-    write(RelNs);
-    write("\">");
+    put(Header);
+    put("<worksheet xmlns=\"");
+    put(MainNs);
+    put("\" xmlns:r=\"");
+    put(RelNs);
+    put("\">");
     if (!widths.isEmpty()) {
-        write("<cols>");
+        put("<cols>");
         for (int c = 0; c < widths.size(); ++c) {
             // as spreadsheet programs store a width of so many characters of the default font
             const QByteArray n = QByteArray::number(c + 1);
-            write("<col min=\"" + n + "\" max=\"" + n + "\" width=\"" + QByteArray::number(widths[c]) +
+            put("<col min=\"" + n + "\" max=\"" + n + "\" width=\"" + QByteArray::number(widths[c]) +
                   ".7109375\" customWidth=\"1\"/>");
         }
-        write("</cols>");
+        put("</cols>");
     }
-    write("<sheetData>");
+    put("<sheetData>");
     row_ = 0;
 }
 
@@ -201,43 +212,51 @@ void XlsxBook::beginRow() {
     Q_ASSERT(entry_ && row_ < MaxRows);
     ++row_;
     rowRef_.setNum(row_);
-    buffer_.append("<row r=\"").append(rowRef_).append("\">");
+    put("<row r=\"");
+    put(rowRef_);
+    put("\">");
 }
 
 void XlsxBook::cellStart(int column, Style style) {
     Q_ASSERT(column >= 0 && column < MaxColumns);
-    buffer_.append("<c r=\"");
-    appendColumnName(buffer_, column);
-    buffer_.append(rowRef_);
+    char start[32] = "<c r=\"";
+    qsizetype n = 6;
+    n += columnName(column, start + n);
+    std::memcpy(start + n, rowRef_.constData(), size_t(rowRef_.size())); // at most 7 digits
+    n += rowRef_.size();
     if (style != Style::None) {
-        buffer_.append("\" s=\"");
-        buffer_.append(char('0' + int(style)));
+        std::memcpy(start + n, "\" s=\"", 5);
+        n += 5;
+        start[n++] = char('0' + int(style));
     }
-    buffer_.append('"');
+    start[n++] = '"';
+    put(QByteArrayView(start, n));
 }
 
 void XlsxBook::text(int column, QByteArrayView utf8, Style style) {
     cellStart(column, style);
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     const bool keepSpace = !utf8.isEmpty() && (space(utf8.front()) || space(utf8.back()));
-    buffer_.append(keepSpace ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>");
-    appendEscaped(buffer_, utf8);
-    buffer_.append("</t></is></c>");
+    put(keepSpace ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>");
+    putEscaped(utf8, [this](QByteArrayView part) { put(part); });
+    put("</t></is></c>");
 }
 
 void XlsxBook::number(int column, QByteArrayView digits, Style style) {
     cellStart(column, style);
-    buffer_.append("><v>").append(digits).append("</v></c>");
+    put("><v>");
+    put(digits);
+    put("</v></c>");
 }
 
 void XlsxBook::endRow() {
-    write("</row>");
+    put("</row>");
 }
 
 void XlsxBook::close() {
     if (sheets_.isEmpty())
         beginSheet(QStringLiteral("Sheet1"), {});
-    write("</sheetData></worksheet>");
+    put("</sheetData></worksheet>");
     closeEntry();
 
     QByteArray types = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"

@@ -52,7 +52,8 @@ public:
 
 private:
     void cellStart(int column, Style style);
-    void write(QByteArrayView part);
+    void put(QByteArrayView part);
+    void send(const char* data, qsizetype size);
     void flush();
     void openEntry(const QString& name);
     void closeEntry();
@@ -64,7 +65,8 @@ private:
     QString fileName_;
     std::unique_ptr<QuaZip> zip_;
     std::unique_ptr<QuaZipFile> entry_;
-    QByteArray buffer_;
+    QByteArray buffer_; // of a fixed size, filled to used_
+    qsizetype used_ = 0;
     qint64 entrySize_ = 0;
     QStringList sheets_;
     int row_ = 0;

@@ -135,6 +135,15 @@ QString Statement::text(int col) const {
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col));
 }
 
+QByteArray Statement::utf8(int col) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    if (!p)
+        return QByteArray();
+    const QByteArrayView bytes(p, sqlite3_column_bytes(stmt_, col));
+    // what the book holds is UTF-8; anything else is mended exactly as text() would read it
+    return bytes.isValidUtf8() ? bytes.toByteArray() : QString::fromUtf8(bytes).toUtf8();
+}
+
 qint64 Statement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }
 
 Money Statement::money(int col) const { return Money::fromUnits(sqlite3_column_int64(stmt_, col)); }
@@ -317,7 +326,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
 
 std::unique_ptr<Database> Database::openReader() const {
     QString key = QString::fromUtf8(key_);
-    auto db = openKeyed(path_, key, SQLITE_OPEN_READONLY);
+    // Such a connection is used by one thread only: the engine need not lock it for every call.
+    auto db = openKeyed(path_, key, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     wipe(key);
     db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA busy_timeout = 3000;"));
     return db;
