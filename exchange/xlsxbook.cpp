@@ -1,8 +1,6 @@
 #include "xlsxbook.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
+#include "tablesink.h"
 
 #include <QDate>
 #include <QIODevice>
@@ -13,12 +11,7 @@ namespace exchange {
 
 namespace {
 
-// Deflate's fastest level: a sheet of a million rows is mostly the same few tags, which it still
-// packs to about a tenth, at a fraction of the default level's time.
-constexpr int CompressionLevel = 1;
 constexpr qsizetype BufferSize = 256 * 1024;
-// Without zip64, which some spreadsheet programs warn about, a part holds at most 4 GiB.
-constexpr qint64 EntryLimit = 0xFFFF'FFFFLL;
 
 constexpr char Header[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
                           "\n";
@@ -98,49 +91,16 @@ qsizetype columnName(int column, char* name) {
 
 } // namespace
 
-// What the file said when it refused a write, else the archive library's code.
-ExportError XlsxBook::cannotWrite(int zipError) const {
-    const QString reason = device_->errorString();
-    return ExportError(QStringLiteral("无法写入文件“%1”：%2")
-                           .arg(fileName_, reason.isEmpty() || reason == QLatin1String("Unknown error")
-                                               ? QStringLiteral("压缩库错误 %1").arg(zipError)
-                                               : reason));
-}
-
 XlsxBook::XlsxBook(QIODevice* device, const QString& fileName)
-    : device_(device), fileName_(fileName), zip_(std::make_unique<QuaZip>(device)) {
-    zip_->setAutoClose(false); // the device belongs to the caller, who checks that it was written
-    if (!zip_->open(QuaZip::mdCreate))
-        throw cannotWrite(zip_->getZipError());
-    buffer_.resize(BufferSize);
-}
+    : zip_(device, fileName), buffer_(BufferSize, Qt::Uninitialized) {}
 
-XlsxBook::~XlsxBook() {
-    entry_.reset();
-    zip_->close();
-}
+XlsxBook::~XlsxBook() = default;
 
-void XlsxBook::openEntry(const QString& name) {
-    entry_ = std::make_unique<QuaZipFile>(zip_.get());
-    QuaZipNewInfo info(name);
-    info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    if (!entry_->open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, CompressionLevel))
-        throw cannotWrite(entry_->getZipError());
-    entrySize_ = 0;
-}
-
-void XlsxBook::send(const char* data, qsizetype size) {
-    entrySize_ += size;
-    if (entrySize_ > EntryLimit)
-        throw ExportError(QStringLiteral("工作表“%1”太大，超过 Excel 文件一个部分的 4 GB 上限，无法写入。")
-                              .arg(sheets_.isEmpty() ? QString() : sheets_.last()));
-    if (entry_->write(data, size) != size)
-        throw cannotWrite(entry_->getZipError());
-}
-
+// The filled part of the buffer goes to the archive's thread; a new one takes its place.
 void XlsxBook::flush() {
-    send(buffer_.constData(), used_);
+    buffer_.truncate(used_);
+    zip_.write(std::move(buffer_));
+    buffer_ = QByteArray(BufferSize, Qt::Uninitialized);
     used_ = 0;
 }
 
@@ -148,25 +108,22 @@ void XlsxBook::put(QByteArrayView part) {
     if (used_ + part.size() > BufferSize) {
         flush();
         if (part.size() > BufferSize)
-            return send(part.data(), part.size());
+            return zip_.write(part.toByteArray());
     }
     std::memcpy(buffer_.data() + used_, part.data(), size_t(part.size()));
     used_ += part.size();
 }
 
-void XlsxBook::closeEntry() {
+void XlsxBook::endPart() {
     flush();
-    entry_->close();
-    if (entry_->getZipError() != ZIP_OK)
-        throw cannotWrite(entry_->getZipError());
-    entry_.reset();
+    zip_.endEntry();
 }
 
-void XlsxBook::writeEntry(const QString& name, const QByteArray& content) {
-    openEntry(name);
+void XlsxBook::writePart(const QString& name, const QByteArray& content) {
+    zip_.beginEntry(name, name);
     put(Header);
     put(content);
-    closeEntry();
+    endPart();
 }
 
 bool XlsxBook::validSheetName(const QString& name) {
@@ -182,12 +139,12 @@ void XlsxBook::beginSheet(const QString& name, const QList<int>& widths) {
     const bool taken = sheets_.contains(name, Qt::CaseInsensitive);
     if (!validSheetName(name) || taken)
         throw ExportError(QStringLiteral("无法创建工作表“%1”。").arg(name));
-    if (entry_) {
+    if (!sheets_.isEmpty()) {
         put("</sheetData></worksheet>");
-        closeEntry();
+        endPart();
     }
     sheets_ << name;
-    openEntry(QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheets_.size()));
+    zip_.beginEntry(QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheets_.size()), name);
     put(Header);
     put("<worksheet xmlns=\"");
     put(MainNs);
@@ -209,7 +166,7 @@ void XlsxBook::beginSheet(const QString& name, const QList<int>& widths) {
 }
 
 void XlsxBook::beginRow() {
-    Q_ASSERT(entry_ && row_ < MaxRows);
+    Q_ASSERT(!sheets_.isEmpty() && row_ < MaxRows);
     ++row_;
     rowRef_.setNum(row_);
     put("<row r=\"");
@@ -257,7 +214,7 @@ void XlsxBook::close() {
     if (sheets_.isEmpty())
         beginSheet(QStringLiteral("Sheet1"), {});
     put("</sheetData></worksheet>");
-    closeEntry();
+    endPart();
 
     QByteArray types = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
                        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
@@ -282,14 +239,12 @@ void XlsxBook::close() {
     const QByteArray root = QByteArray("<Relationships xmlns=\"") + PackageRelNs + "\"><Relationship Id=\"rId1\" Type=\"" +
                             RelNs + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
 
-    writeEntry(QStringLiteral("[Content_Types].xml"), types);
-    writeEntry(QStringLiteral("_rels/.rels"), root);
-    writeEntry(QStringLiteral("xl/workbook.xml"), book);
-    writeEntry(QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
-    writeEntry(QStringLiteral("xl/styles.xml"), Styles);
-    zip_->close();
-    if (zip_->getZipError() != ZIP_OK)
-        throw cannotWrite(zip_->getZipError());
+    writePart(QStringLiteral("[Content_Types].xml"), types);
+    writePart(QStringLiteral("_rels/.rels"), root);
+    writePart(QStringLiteral("xl/workbook.xml"), book);
+    writePart(QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
+    writePart(QStringLiteral("xl/styles.xml"), Styles);
+    zip_.finish();
 }
 
 bool XlsxBook::daySerial(const QDate& day, qint64& serial) {

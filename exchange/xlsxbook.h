@@ -5,19 +5,16 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
-
-#include "tablesink.h"
+#include "zipwriter.h"
 
 class QIODevice;
 class QDate;
-class QuaZip;
-class QuaZipFile;
 
 namespace exchange {
 
-// A workbook (.xlsx) written as it goes: each sheet's XML is compressed into the archive row by row,
-// so a sheet of a million rows never sits in memory or in a temporary file. Cells are written in
+// A workbook (.xlsx) written as it goes: each sheet's XML is compressed into the archive row by row
+// (on the archive's own thread), so a sheet of a million rows never sits in memory or in a
+// temporary file. Cells are written in
 // order, left to right; strings go inline, numbers as the decimal text they are given, so an amount
 // never passes through binary floating point on its way out.
 class XlsxBook {
@@ -53,21 +50,13 @@ public:
 private:
     void cellStart(int column, Style style);
     void put(QByteArrayView part);
-    void send(const char* data, qsizetype size);
     void flush();
-    void openEntry(const QString& name);
-    void closeEntry();
-    void writeEntry(const QString& name, const QByteArray& content);
+    void endPart();
+    void writePart(const QString& name, const QByteArray& content);
 
-    ExportError cannotWrite(int zipError) const;
-
-    QIODevice* device_;
-    QString fileName_;
-    std::unique_ptr<QuaZip> zip_;
-    std::unique_ptr<QuaZipFile> entry_;
+    ZipWriter zip_;
     QByteArray buffer_; // of a fixed size, filled to used_
     qsizetype used_ = 0;
-    qint64 entrySize_ = 0;
     QStringList sheets_;
     int row_ = 0;
     QByteArray rowRef_; // the current row's number, as text

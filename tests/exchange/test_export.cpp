@@ -10,6 +10,7 @@
 #include "exchange/listactions.h"
 #include "exchange/tablesink.h"
 #include "exchange/textdecode.h"
+#include "exchange/xlsxbook.h"
 #include "exchange/xlsxreader.h"
 #include "store/day.h"
 #include "ui/appcontext.h"
@@ -21,6 +22,7 @@
 #include "ui/toolbar.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -385,6 +387,34 @@ private slots:
         QVERIFY2(msgs.last().startsWith(QStringLiteral("无法写入文件")), qPrintable(msgs.last()));
     }
 
+
+    // A device that fills up while a sheet is being compressed (on the archive's thread): the
+    // failure reaches the writer as a message, never a finished workbook.
+    void workbookReportsAFailedWrite() {
+        struct Full : QBuffer {
+            qint64 writeData(const char* data, qint64 len) override {
+                if (size() + len > 64 * 1024) {
+                    setErrorString(QStringLiteral("设备上没有空间"));
+                    return -1;
+                }
+                return QBuffer::writeData(data, len);
+            }
+        } device;
+        device.open(QIODevice::WriteOnly);
+        try {
+            XlsxBook book(&device, QStringLiteral("满.xlsx"));
+            book.beginSheet(QStringLiteral("支出"), {12});
+            for (int i = 0; i < 200'000; ++i) {
+                book.beginRow();
+                book.number(0, QByteArray::number(i * 7919 % 100003));
+                book.endRow();
+            }
+            book.close();
+            QFAIL("the workbook was reported complete");
+        } catch (const ExportError& e) {
+            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("无法写入文件“满.xlsx”：设备上没有空间"));
+        }
+    }
 
     // A workbook keeps every text as typed (markup, quotes, spaces at the ends, controls, what
     // looks like the spreadsheet's own escapes, emoji), amounts to the last stored decimal, days
