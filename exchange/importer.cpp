@@ -127,12 +127,13 @@ void checkBeforeWriting(store::Database& db, const ImportPlan& plan) {
     for (const PlanLine& l : plan.lines) {
         if (l.skip != SkipReason::None)
             continue;
+        const BillLine& b = plan.bill(l);
         if (l.isTransfer() ? !accounts.contains(l.transferFrom) || !accounts.contains(l.transferTo)
-                           : l.categoryId != UnsortedCategory && !existing[int(l.bill.kind)].contains(l.categoryId))
+                           : l.categoryId != UnsortedCategory && !existing[int(b.kind)].contains(l.categoryId))
             throw std::logic_error("import plan names a sub-category or account that does not exist");
-        if (!l.bill.amount.inRange() || l.bill.amount < store::Money())
+        if (!b.amount.inRange() || b.amount < store::Money())
             throw std::logic_error("import plan holds an amount out of range");
-        added += l.bill.amount.units();
+        added += b.amount.units();
     }
     if (added > std::numeric_limits<qint64>::max())
         throw store::DbError(QStringLiteral("已保存的金额合计太大，再保存这些金额将无法准确计算合计。"));
@@ -222,18 +223,25 @@ std::optional<qint64> accountForMethod(store::Database& db, const Bill& bill) {
     return std::nullopt;
 }
 
-QString moveChoiceKey(const PlanLine& l) {
+namespace {
+QString moveChoiceKey(const PlanLine& l, const BillLine& b) {
     if (!l.moveKind.isEmpty())
         return l.moveKind;
-    if (l.bill.state == LineState::Ok && l.skip != SkipReason::Unreadable)
-        return l.bill.counterparty.trimmed();
+    if (b.state == LineState::Ok && l.skip != SkipReason::Unreadable)
+        return b.counterparty.trimmed();
     return {};
+}
+} // namespace
+
+QString moveChoiceKey(const ImportPlan& plan, const PlanLine& l) {
+    return moveChoiceKey(l, plan.bill(l));
 }
 
 ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName, const Progress& progress,
                       qint64 accountId, const QHash<QString, qint64>& moveChoices) {
     ImportPlan plan;
     plan.source = bill.source;
+    plan.billLines = bill.lines;
     plan.moveChoices = moveChoices;
     plan.incomeCategories = loadSubCategories(db, store::EntryKind::Income);
     plan.expenseCategories = loadSubCategories(db, store::EntryKind::Expense);
@@ -280,14 +288,14 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
             reportProgress(progress, i, total);
         const BillLine& b = bill.lines[i];
         PlanLine p;
-        p.bill = b;
+        p.billLine = int(i);
         p.skip = reasonOf(b.state);
         // A move between own accounts that has an account becomes a transfer, a neutral line too.
         if (p.skip == SkipReason::None || p.skip == SkipReason::Neutral) {
             const auto move = moveOf(b);
             if (move)
                 p.moveKind = move->kind;
-            const QString choiceKey = moveChoiceKey(p);
+            const QString choiceKey = moveChoiceKey(p, b);
             const auto chosen = plan.moveChoices.constFind(choiceKey);
             const qint64 place = chosen != plan.moveChoices.cend()
                                      ? *chosen
@@ -296,7 +304,6 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
                                            .value_or(0);
             if (place != 0) {
                 p.moveKind = choiceKey;
-                p.moveAccount = place;
                 const qint64 named = accountNamedIn(b.method + QLatin1Char(' ') + b.counterparty, plan.accountNames,
                                                     place);
                 if (const auto ends =
@@ -321,10 +328,11 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
             if (known) {
                 p.skip = SkipReason::Duplicate;
             } else {
-                p.sameAs = p.isTransfer() ? sameMoney.transferFor(b, p.transferFrom, p.transferTo)
-                                          : sameMoney.entryFor(b, plan.accountId);
-                if (p.sameAs)
+                if (auto same = p.isTransfer() ? sameMoney.transferFor(b, p.transferFrom, p.transferTo)
+                                               : sameMoney.entryFor(b, plan.accountId)) {
+                    p.sameAs = std::make_shared<const SameMoney>(std::move(*same));
                     p.skip = SkipReason::PossibleDuplicate;
+                }
             }
             // a line imported before gets its sub-category too, for when the user imports it anyway
             if (const auto byRule = p.isTransfer() ? std::nullopt : matchRule(rules, b.kind, b.counterparty, b.note)) {
@@ -337,7 +345,7 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
                     p.categoryId = **hint;
             }
         }
-        plan.lines << p;
+        plan.lines.append(std::move(p));
     }
     std::stable_partition(plan.lines.begin(), plan.lines.end(),
                           [](const PlanLine& l) { return l.skip == SkipReason::Unreadable; });
@@ -356,8 +364,9 @@ QString lineActionText(const ImportPlan& plan, const PlanLine& l) {
     if (l.skip == SkipReason::PossibleDuplicate && l.sameAs)
         return QStringLiteral("可能重复：") + sameMoneyText(*l.sameAs);
     QString text = QStringLiteral("跳过：") + skipReasonTitle(l.skip);
-    if (!l.bill.problem.isEmpty() && l.bill.problem != skipReasonTitle(l.skip))
-        text += QStringLiteral("（%1）").arg(l.bill.problem);
+    const QString& problem = plan.bill(l).problem;
+    if (!problem.isEmpty() && problem != skipReasonTitle(l.skip))
+        text += QStringLiteral("（%1）").arg(problem);
     return text;
 }
 
@@ -439,7 +448,8 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
         const PlanLine& l = plan.lines[i];
         if (l.skip != SkipReason::None)
             continue;
-        const QString lineKey = importKey(plan.accountId, l.bill.ref);
+        const BillLine& b = plan.bill(l);
+        const QString lineKey = importKey(plan.accountId, b.ref);
         // with the account (a transfer's source account), amount and day that other sources find it by
         const auto rememberLine = [&](const char* table, qint64 account) {
             forget.reset();
@@ -451,8 +461,8 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
                 .bind(":e", db.lastInsertId())
                 .bind(":w", today)
                 .bind(":a", account)
-                .bind(":m", l.bill.amount)
-                .bind(":d", l.bill.day)
+                .bind(":m", b.amount)
+                .bind(":d", b.day)
                 .exec();
         };
         if (l.isTransfer()) {
@@ -460,34 +470,34 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
             transfer.reset();
             transfer.bind(":zh1", l.transferFrom)
                 .bind(":zh2", l.transferTo)
-                .bind(":money", l.bill.amount)
-                .bind(":other", entryNote(l.bill))
-                .bind(":day", l.bill.day)
+                .bind(":money", b.amount)
+                .bind(":other", entryNote(b))
+                .bind(":day", b.day)
                 .exec();
             rememberLine("s_zhanghuzz", l.transferFrom);
             touched << l.transferFrom << l.transferTo;
             continue;
         }
-        const int k = int(l.bill.kind);
+        const int k = int(b.kind);
         qint64 category = l.categoryId;
         if (category == UnsortedCategory) {
             if (unsorted[k] == 0)
-                unsorted[k] = unsortedCategory(db, l.bill.kind);
+                unsorted[k] = unsortedCategory(db, b.kind);
             category = unsorted[k];
         }
         store::Statement& s = *insert[k];
         s.reset();
         s.bind(":cat", category)
-            .bind(":amount", l.bill.amount)
+            .bind(":amount", b.amount)
             .bind(":member", plan.memberId)
-            .bind(":note", entryNote(l.bill))
+            .bind(":note", entryNote(b))
             .bind(":account", plan.accountId)
-            .bind(":day", l.bill.day)
+            .bind(":day", b.day)
             .exec();
-        room.add(l.bill.amount);
-        rememberLine(store::infoOf(l.bill.kind).entries, plan.accountId);
+        room.add(b.amount);
+        rememberLine(store::infoOf(b.kind).entries, plan.accountId);
         if (l.chosenByUser && category > 0)
-            learnRule(db, l.bill.kind, l.bill.counterparty, l.bill.note, category);
+            learnRule(db, b.kind, b.counterparty, b.note, category);
     }
     for (auto it = plan.moveChoices.cbegin(); it != plan.moveChoices.cend(); ++it)
         learnMoveRule(db, it.key(), isMoveKind(it.key()), it.value());
