@@ -267,17 +267,25 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
     std::optional<store::Statement> seen;
     // A key counts while the entry it made is still in this account: a deleted import can be
     // imported again. Keys from before the account was part of them are matched by that entry.
-    if (seenTable)
-        seen.emplace(db.prepare(QStringLiteral(
-            "SELECT 1 FROM x_import_seen k WHERE k.x_source = :s AND k.x_ref IN (:key, :legacy) AND CASE k.x_table "
+    // The two keys are looked up apart: the engine builds a table for an IN list on every run.
+    if (seenTable) {
+        const QString stillThere = QStringLiteral(
+            "CASE k.x_table "
             "WHEN 's_shouru' THEN EXISTS (SELECT 1 FROM s_shouru e WHERE e.id = k.x_entry AND e.s_zhanghuid = :a) "
             "WHEN 's_zhichu' THEN EXISTS (SELECT 1 FROM s_zhichu e WHERE e.id = k.x_entry AND e.s_zhanghuid = :a) "
             "WHEN 's_zhanghuzz' THEN EXISTS (SELECT 1 FROM s_zhanghuzz t WHERE t.id = k.x_entry AND "
-            "(t.zh1 = :a OR t.zh2 = :a)) ELSE 0 END LIMIT 1")));
+            "(t.zh1 = :a OR t.zh2 = :a)) ELSE 0 END");
+        seen.emplace(db.prepare(QStringLiteral("SELECT 1 FROM x_import_seen k WHERE k.x_source = :s AND k.x_ref = :key "
+                                               "AND %1 UNION ALL SELECT 1 FROM x_import_seen k WHERE k.x_source = :s "
+                                               "AND k.x_ref = :legacy AND %1 LIMIT 1")
+                                    .arg(stillThere)));
+    }
     SameMoneyFinder sameMoney(db, bill.source); // may bring an older book's key table up to date
     // one read lock for all the lines: each line's look-ups would otherwise lock and check the file
     const store::ReadTransaction reading(db);
     const QString key = sourceKey(bill.source);
+    if (seen) // the same for every line: bound once, kept across runs
+        seen->bind(":s", key).bind(":a", plan.accountId);
     QSet<QString> inThisFile;
     // A bill names few categories of its own; each is looked up once.
     QHash<QString, std::optional<qint64>> byHint[2];
@@ -318,10 +326,7 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
             bool known = inThisFile.contains(b.ref);
             if (!known && seen) {
                 seen->reset();
-                seen->bind(":s", key)
-                    .bind(":key", importKey(plan.accountId, b.ref))
-                    .bind(":legacy", b.legacyRef)
-                    .bind(":a", plan.accountId);
+                seen->bind(":key", importKey(plan.accountId, b.ref)).bind(":legacy", b.legacyRef);
                 known = seen->next();
             }
             inThisFile.insert(b.ref);
@@ -430,16 +435,21 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
     const QString today = store::dayText(store::Clock::today());
     qint64 unsorted[2] = {0, 0};
     std::optional<store::Statement> insert[2];
-    for (store::EntryKind k : {store::EntryKind::Income, store::EntryKind::Expense})
+    for (store::EntryKind k : {store::EntryKind::Income, store::EntryKind::Expense}) {
         insert[int(k)].emplace(
             db.prepare(QStringLiteral("INSERT INTO %1 (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
                                       "VALUES (:cat, :amount, :member, :note, :account, :day)")
                            .arg(QLatin1String(store::infoOf(k).entries))));
-    // a key left by a deleted entry, or by a line imported anyway, makes way for the new entry's
+        insert[int(k)]->bind(":member", plan.memberId).bind(":account", plan.accountId); // kept across runs
+    }
+    // A key left by a deleted entry, or by a line imported anyway, makes way for the new entry's. Such
+    // keys are few: the key is written first, and the old one deleted only when it was in the way.
     auto forget = db.prepare(QStringLiteral("DELETE FROM x_import_seen WHERE x_source = :s AND x_ref = :r"));
-    auto remember = db.prepare(
-        QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when, x_account, x_amount, "
-                       "x_day) VALUES (:s, :r, :t, :e, :w, :a, :m, :d)"));
+    auto remember = db.prepare(QStringLiteral(
+        "INSERT OR IGNORE INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when, x_account, x_amount, "
+        "x_day) VALUES (:s, :r, :t, :e, :w, :a, :m, :d)"));
+    forget.bind(":s", key);
+    remember.bind(":s", key).bind(":w", today);
     auto transfer = db.prepare(QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney, other, zdate) "
                                               "VALUES (:zh1, :zh2, :money, :other, :day)"));
     for (int i = 0; i < total; ++i) {
@@ -449,30 +459,30 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
         if (l.skip != SkipReason::None)
             continue;
         const BillLine& b = plan.bill(l);
-        const QString lineKey = importKey(plan.accountId, b.ref);
+        const QString day = store::dayText(b.day);
         // with the account (a transfer's source account), amount and day that other sources find it by
         const auto rememberLine = [&](const char* table, qint64 account) {
-            forget.reset();
-            forget.bind(":s", key).bind(":r", lineKey).exec();
-            remember.reset();
-            remember.bind(":s", key)
-                .bind(":r", lineKey)
+            remember.bind(":r", importKey(plan.accountId, b.ref))
                 .bind(":t", QLatin1String(table))
                 .bind(":e", db.lastInsertId())
-                .bind(":w", today)
                 .bind(":a", account)
                 .bind(":m", b.amount)
-                .bind(":d", b.day)
+                .bind(":d", day)
                 .exec();
+            if (db.changes() == 0) {
+                forget.bind(":r", importKey(plan.accountId, b.ref)).exec();
+                remember.exec();
+                if (db.changes() == 0)
+                    throw std::logic_error("an imported line's key could not be remembered");
+            }
         };
         if (l.isTransfer()) {
             // as a transfer entered by hand: the two accounts, the amount, the note and the day
-            transfer.reset();
             transfer.bind(":zh1", l.transferFrom)
                 .bind(":zh2", l.transferTo)
                 .bind(":money", b.amount)
                 .bind(":other", entryNote(b))
-                .bind(":day", b.day)
+                .bind(":day", day)
                 .exec();
             rememberLine("s_zhanghuzz", l.transferFrom);
             touched << l.transferFrom << l.transferTo;
@@ -485,14 +495,11 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
                 unsorted[k] = unsortedCategory(db, b.kind);
             category = unsorted[k];
         }
-        store::Statement& s = *insert[k];
-        s.reset();
-        s.bind(":cat", category)
+        insert[k]
+            ->bind(":cat", category)
             .bind(":amount", b.amount)
-            .bind(":member", plan.memberId)
             .bind(":note", entryNote(b))
-            .bind(":account", plan.accountId)
-            .bind(":day", b.day)
+            .bind(":day", day)
             .exec();
         room.add(b.amount);
         rememberLine(store::infoOf(b.kind).entries, plan.accountId);
