@@ -112,29 +112,28 @@ AmountText readAmountText(const QString& raw, DecimalMark mark) {
     return out;
 }
 
-DecimalMark decimalMarkOf(const QStringList& amountCells, QChar delimiter) {
-    int comma = 0;
-    int point = 0;
-    for (const QString& raw : amountCells) {
-        const QString t = narrowed(raw).trimmed();
-        const qsizetype c = t.lastIndexOf(QLatin1Char(','));
-        const qsizetype p = t.lastIndexOf(QLatin1Char('.'));
-        const qsizetype last = std::max(c, p);
-        if (last < 0)
-            continue;
-        // cents follow the last mark: one or two digits up to the end or to a closing sign
-        qsizetype n = 0;
-        while (last + 1 + n < t.size() && t[last + 1 + n].isDigit())
-            ++n;
-        if (n < 1 || n > 2)
-            continue;
-        ++(last == c ? comma : point);
-    }
-    if (comma == 0)
+void DecimalMarkVote::add(const QString& amountCell) {
+    const QString t = narrowed(amountCell).trimmed();
+    const qsizetype c = t.lastIndexOf(QLatin1Char(','));
+    const qsizetype p = t.lastIndexOf(QLatin1Char('.'));
+    const qsizetype last = std::max(c, p);
+    if (last < 0)
+        return;
+    // cents follow the last mark: one or two digits up to the end or to a closing sign
+    qsizetype n = 0;
+    while (last + 1 + n < t.size() && t[last + 1 + n].isDigit())
+        ++n;
+    if (n < 1 || n > 2)
+        return;
+    ++(last == c ? comma_ : point_);
+}
+
+DecimalMark DecimalMarkVote::result(QChar delimiter) const {
+    if (comma_ == 0)
         return DecimalMark::Point;
     if (delimiter == QLatin1Char(','))
-        return point == 0 ? DecimalMark::Comma : DecimalMark::Point;
-    return comma > point ? DecimalMark::Comma : DecimalMark::Point;
+        return point_ == 0 ? DecimalMark::Comma : DecimalMark::Point;
+    return comma_ > point_ ? DecimalMark::Comma : DecimalMark::Point;
 }
 
 QString amountProblem(int line, const QString& text, AmountText::Fault fault) {

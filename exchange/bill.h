@@ -64,13 +64,16 @@ struct CsvRecord {
     QStringList cells;
 };
 
-// A read bill. Generic CSV keeps its table so the user can map its columns again.
+// A read bill. Generic CSV keeps its text, not a table of its cells, so the user can map its
+// columns again: the rows after the header are read from it again.
 struct Bill {
     Source source = Source::GenericCsv;
     QList<BillLine> lines;
     QStringList header;
-    QList<CsvRecord> records; // generic CSV only: the rows after the header
-    ColumnMap map;            // generic CSV only
+    QString text;         // generic CSV only
+    qsizetype bodyAt = 0; // generic CSV only: where in the text the rows after the header start
+    int bodyLine = 1;     // generic CSV only: and on which line
+    ColumnMap map;        // generic CSV only
     QChar delimiter = QLatin1Char(','); // generic CSV only
 };
 
