@@ -47,6 +47,13 @@ struct BillLine {
     QString problem; // why the line is skipped (neutral or closed) or cannot be read
 };
 
+} // namespace exchange
+
+// A long bill's list of lines grows in place instead of being copied to a new one.
+Q_DECLARE_TYPEINFO(exchange::BillLine, Q_RELOCATABLE_TYPE);
+
+namespace exchange {
+
 // Which columns of a generic CSV hold what; -1 where none does.
 struct ColumnMap {
     int day = -1;

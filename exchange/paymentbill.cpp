@@ -177,8 +177,8 @@ void PaymentBillReader::add(const CsvRecord& rec) {
     const QString remark = cell(remarkCol_);
     if (!remark.isEmpty())
         line.note = line.note.isEmpty() ? remark : line.note + QLatin1Char(' ') + remark;
-    line.method = cell(methodCol_);
-    line.categoryHint = cell(categoryCol_);
+    line.method = shared(cell(methodCol_));
+    line.categoryHint = shared(cell(categoryCol_));
     line.ref = cell(refCol_);
     const QString status = cell(statusCol_);
     const QString kind = kindCol_ < rec.cells.size() ? rec.cells[kindCol_].trimmed() : QString();
@@ -218,6 +218,14 @@ void PaymentBillReader::add(const CsvRecord& rec) {
         }
     }
     bill_.lines << std::move(line);
+}
+
+QString PaymentBillReader::shared(const QString& text) {
+    const auto known = texts_.constFind(text);
+    if (known != texts_.cend())
+        return *known;
+    texts_.insert(text);
+    return text;
 }
 
 void PaymentBillReader::addBroken(const CsvRecord& broken) {
