@@ -12,7 +12,7 @@ QString narrowed(const QString& raw) {
     return t;
 }
 
-bool stripAffix(QString& t, const QString& affix) {
+bool stripAffix(QString& t, QStringView affix) {
     if (t.startsWith(affix, Qt::CaseInsensitive)) {
         t.remove(0, affix.size());
         return true;
@@ -61,8 +61,8 @@ AmountText readAmountText(const QString& raw, DecimalMark mark) {
     bool signed_ = negative;
     for (bool changed = true; changed;) {
         changed = false;
-        for (const char* unit : {"\u00A5", "\u5143", "CNY", "RMB"})
-            changed = stripAffix(t, QString::fromUtf8(unit)) || changed;
+        for (QStringView unit : {u"\u00A5", u"\u5143", u"CNY", u"RMB"})
+            changed = stripAffix(t, unit) || changed;
         for (bool front : {true, false}) {
             const QChar c = t.isEmpty() ? QChar() : (front ? t.front() : t.back());
             if (c != QLatin1Char('-') && c != QLatin1Char('+'))

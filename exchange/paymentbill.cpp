@@ -82,8 +82,8 @@ bool matches(const QStringList& header, const Layout& l) {
 
 // A trade that did not take place or was wholly paid back.
 bool isClosed(const QString& status) {
-    for (const char* word : {"关闭", "失败", "撤销", "全额退款", "退款成功"})
-        if (status.contains(QString::fromUtf8(word)))
+    for (QStringView word : {u"关闭", u"失败", u"撤销", u"全额退款", u"退款成功"})
+        if (status.contains(word))
             return true;
     return false;
 }
