@@ -12,7 +12,7 @@ QString narrowed(const QString& raw) {
     return t;
 }
 
-bool stripAffix(QString& t, const QString& affix) {
+bool stripAffix(QString& t, QStringView affix) {
     if (t.startsWith(affix, Qt::CaseInsensitive)) {
         t.remove(0, affix.size());
         return true;
@@ -61,8 +61,8 @@ AmountText readAmountText(const QString& raw, DecimalMark mark) {
     bool signed_ = negative;
     for (bool changed = true; changed;) {
         changed = false;
-        for (const char* unit : {"\u00A5", "\u5143", "CNY", "RMB"})
-            changed = stripAffix(t, QString::fromUtf8(unit)) || changed;
+        for (QStringView unit : {u"\u00A5", u"\u5143", u"CNY", u"RMB"})
+            changed = stripAffix(t, unit) || changed;
         for (bool front : {true, false}) {
             const QChar c = t.isEmpty() ? QChar() : (front ? t.front() : t.back());
             if (c != QLatin1Char('-') && c != QLatin1Char('+'))
@@ -112,29 +112,28 @@ AmountText readAmountText(const QString& raw, DecimalMark mark) {
     return out;
 }
 
-DecimalMark decimalMarkOf(const QStringList& amountCells, QChar delimiter) {
-    int comma = 0;
-    int point = 0;
-    for (const QString& raw : amountCells) {
-        const QString t = narrowed(raw).trimmed();
-        const qsizetype c = t.lastIndexOf(QLatin1Char(','));
-        const qsizetype p = t.lastIndexOf(QLatin1Char('.'));
-        const qsizetype last = std::max(c, p);
-        if (last < 0)
-            continue;
-        // cents follow the last mark: one or two digits up to the end or to a closing sign
-        qsizetype n = 0;
-        while (last + 1 + n < t.size() && t[last + 1 + n].isDigit())
-            ++n;
-        if (n < 1 || n > 2)
-            continue;
-        ++(last == c ? comma : point);
-    }
-    if (comma == 0)
+void DecimalMarkVote::add(const QString& amountCell) {
+    const QString t = narrowed(amountCell).trimmed();
+    const qsizetype c = t.lastIndexOf(QLatin1Char(','));
+    const qsizetype p = t.lastIndexOf(QLatin1Char('.'));
+    const qsizetype last = std::max(c, p);
+    if (last < 0)
+        return;
+    // cents follow the last mark: one or two digits up to the end or to a closing sign
+    qsizetype n = 0;
+    while (last + 1 + n < t.size() && t[last + 1 + n].isDigit())
+        ++n;
+    if (n < 1 || n > 2)
+        return;
+    ++(last == c ? comma_ : point_);
+}
+
+DecimalMark DecimalMarkVote::result(QChar delimiter) const {
+    if (comma_ == 0)
         return DecimalMark::Point;
     if (delimiter == QLatin1Char(','))
-        return point == 0 ? DecimalMark::Comma : DecimalMark::Point;
-    return comma > point ? DecimalMark::Comma : DecimalMark::Point;
+        return point_ == 0 ? DecimalMark::Comma : DecimalMark::Point;
+    return comma_ > point_ ? DecimalMark::Comma : DecimalMark::Point;
 }
 
 QString amountProblem(int line, const QString& text, AmountText::Fault fault) {

@@ -26,10 +26,18 @@ struct AmountText {
 // empty cell from a bad one.
 AmountText readAmountText(const QString& text, DecimalMark mark = DecimalMark::Point);
 
-// The decimal mark of a file's amount cells: a comma when they write cents after a comma and
-// never after a point. Only a file not split by commas may put an unquoted comma there, so a
-// comma-delimited file needs every such cell to agree.
-DecimalMark decimalMarkOf(const QStringList& amountCells, QChar delimiter);
+// The decimal mark of a file's amount cells, told one cell at a time: a comma when they write
+// cents after a comma and never after a point. Only a file not split by commas may put an
+// unquoted comma there, so a comma-delimited file needs every such cell to agree.
+class DecimalMarkVote {
+public:
+    void add(const QString& amountCell);
+    DecimalMark result(QChar delimiter) const;
+
+private:
+    int comma_ = 0;
+    int point_ = 0;
+};
 
 // "第 3 行：金额“12.3.4”无法识别" and its kin for a faulty amount.
 QString amountProblem(int line, const QString& text, AmountText::Fault fault);

@@ -47,6 +47,13 @@ struct BillLine {
     QString problem; // why the line is skipped (neutral or closed) or cannot be read
 };
 
+} // namespace exchange
+
+// A long bill's list of lines grows in place instead of being copied to a new one.
+Q_DECLARE_TYPEINFO(exchange::BillLine, Q_RELOCATABLE_TYPE);
+
+namespace exchange {
+
 // Which columns of a generic CSV hold what; -1 where none does.
 struct ColumnMap {
     int day = -1;
@@ -64,13 +71,16 @@ struct CsvRecord {
     QStringList cells;
 };
 
-// A read bill. Generic CSV keeps its table so the user can map its columns again.
+// A read bill. Generic CSV keeps its text, not a table of its cells, so the user can map its
+// columns again: the rows after the header are read from it again.
 struct Bill {
     Source source = Source::GenericCsv;
     QList<BillLine> lines;
     QStringList header;
-    QList<CsvRecord> records; // generic CSV only: the rows after the header
-    ColumnMap map;            // generic CSV only
+    QString text;         // generic CSV only
+    qsizetype bodyAt = 0; // generic CSV only: where in the text the rows after the header start
+    int bodyLine = 1;     // generic CSV only: and on which line
+    ColumnMap map;        // generic CSV only
     QChar delimiter = QLatin1Char(','); // generic CSV only
 };
 

@@ -57,13 +57,10 @@ Bill readBillData(QByteArray data, const Progress& progress) {
         }
     }
     const QChar delimiter = guessDelimiter(text);
-    const QList<CsvRecord> records = readCsv(text, delimiter, progress);
-    bool table = false;
-    for (const CsvRecord& r : records)
-        table = table || r.cells.size() > 1;
+    std::optional<Bill> table = readGenericCsv(text, delimiter, progress);
     if (!table)
         throw unknownFile();
-    return readGenericCsv(records, delimiter);
+    return std::move(*table);
 }
 
 Bill readBill(const QString& path, const Progress& progress) {

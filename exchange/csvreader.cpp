@@ -7,8 +7,11 @@ namespace exchange {
 
 CsvScanner::CsvScanner(QStringView text, QChar delimiter) : text_(text), delimiter_(delimiter) {
     if (text_.startsWith(QChar(0xFEFF)))
-        text_ = text_.mid(1);
+        pos_ = 1;
 }
+
+CsvScanner::CsvScanner(QStringView text, QChar delimiter, qsizetype position, int line)
+    : text_(text), delimiter_(delimiter), pos_(position), line_(line) {}
 
 bool CsvScanner::next(CsvRecord& record) {
     // room for as many cells as the record before: a list kept by the caller is not grown step by step

@@ -11,12 +11,16 @@ namespace exchange {
 class CsvScanner {
 public:
     CsvScanner(QStringView text, QChar delimiter);
+    // Goes on from a place an earlier scan of the same text had come to (its position() and line()).
+    CsvScanner(QStringView text, QChar delimiter, qsizetype position, int line);
     // The next record into `record`; false at the end. Throws ImportError naming the line where a
     // quoted cell never ends.
     bool next(CsvRecord& record);
     // How far the scan has come, in characters of the text.
     qsizetype position() const { return pos_; }
     qsizetype size() const { return text_.size(); }
+    // The line of the text the scan has come to.
+    int line() const { return line_; }
 
 private:
     // The text of the quoted cell that starts here, through its closing quote: doubled quotes stand

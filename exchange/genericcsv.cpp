@@ -2,6 +2,7 @@
 
 #include "amounttext.h"
 #include "billfields.h"
+#include "csvreader.h"
 
 #include <QHash>
 
@@ -38,29 +39,48 @@ ColumnMap guessColumns(const QStringList& header) {
     return m;
 }
 
-Bill readGenericCsv(const QList<CsvRecord>& records, QChar delimiter) {
-    QHash<int, int> counts;
-    for (const CsvRecord& r : records)
-        if (r.cells.size() > 1)
-            ++counts[r.cells.size()];
+std::optional<Bill> readGenericCsv(QString text, QChar delimiter, const Progress& progress) {
+    // Of each number of cells: how many rows have it, and the first of them with where it ends.
+    struct Width {
+        int rows = 0;
+        QStringList cells;
+        qsizetype end = 0;
+        int nextLine = 0;
+    };
+    QHash<int, Width> widths;
+    {
+        CsvScanner scan(text, delimiter);
+        CsvRecord record;
+        for (int n = 1; scan.next(record); ++n) {
+            if (record.cells.size() > 1) {
+                Width& w = widths[record.cells.size()];
+                if (w.rows++ == 0) {
+                    w.cells = record.cells;
+                    w.end = scan.position();
+                    w.nextLine = scan.line();
+                }
+            }
+            if (n % 1000 == 0)
+                reportProgress(progress, scan.position(), scan.size());
+        }
+    }
+    const Width* header = nullptr;
     int width = 0;
-    int best = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > best || (it.value() == best && it.key() > width)) {
-            best = it.value();
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        if (!header || it->rows > header->rows || (it->rows == header->rows && it.key() > width)) {
+            header = &*it;
             width = it.key();
         }
-    if (width < 2)
-        throw ImportError(QStringLiteral("文件中没有可以读取的表格：每一行都只有一列。"));
-    int headerAt = 0;
-    while (records[headerAt].cells.size() != width)
-        ++headerAt;
+    if (!header)
+        return std::nullopt;
     Bill bill;
     bill.source = Source::GenericCsv;
     bill.delimiter = delimiter;
-    for (const QString& h : records[headerAt].cells)
+    for (const QString& h : header->cells)
         bill.header << h.trimmed();
-    bill.records = records.mid(headerAt + 1);
+    bill.bodyAt = header->end;
+    bill.bodyLine = header->nextLine;
+    bill.text = std::move(text);
     applyColumnMap(bill, guessColumns(bill.header));
     return bill;
 }
@@ -122,14 +142,17 @@ std::optional<store::Money> lineAmount(const CsvRecord& rec, const ColumnMap& ma
 void applyColumnMap(Bill& bill, const ColumnMap& map) {
     bill.map = map;
     bill.lines.clear();
-    QStringList amountCells;
-    for (const CsvRecord& rec : std::as_const(bill.records))
+    const auto body = [&bill] { return CsvScanner(bill.text, bill.delimiter, bill.bodyAt, bill.bodyLine); };
+    CsvRecord rec;
+    DecimalMarkVote vote;
+    qsizetype records = 0;
+    for (CsvScanner scan = body(); scan.next(rec); ++records)
         for (int c : {map.amount, map.income, map.expense})
             if (c >= 0 && c < rec.cells.size())
-                amountCells << rec.cells[c];
-    const DecimalMark mark = decimalMarkOf(amountCells, bill.delimiter);
-    bill.lines.reserve(bill.records.size()); // at most one line a record: no room grown twice over
-    for (const CsvRecord& rec : std::as_const(bill.records)) {
+                vote.add(rec.cells[c]);
+    const DecimalMark mark = vote.result(bill.delimiter);
+    bill.lines.reserve(records); // at most one line a record: no room grown twice over
+    for (CsvScanner scan = body(); scan.next(rec);) {
         bool empty = true;
         for (const QString& c : rec.cells)
             empty = empty && c.trimmed().isEmpty();

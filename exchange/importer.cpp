@@ -127,12 +127,13 @@ void checkBeforeWriting(store::Database& db, const ImportPlan& plan) {
     for (const PlanLine& l : plan.lines) {
         if (l.skip != SkipReason::None)
             continue;
+        const BillLine& b = plan.bill(l);
         if (l.isTransfer() ? !accounts.contains(l.transferFrom) || !accounts.contains(l.transferTo)
-                           : l.categoryId != UnsortedCategory && !existing[int(l.bill.kind)].contains(l.categoryId))
+                           : l.categoryId != UnsortedCategory && !existing[int(b.kind)].contains(l.categoryId))
             throw std::logic_error("import plan names a sub-category or account that does not exist");
-        if (!l.bill.amount.inRange() || l.bill.amount < store::Money())
+        if (!b.amount.inRange() || b.amount < store::Money())
             throw std::logic_error("import plan holds an amount out of range");
-        added += l.bill.amount.units();
+        added += b.amount.units();
     }
     if (added > std::numeric_limits<qint64>::max())
         throw store::DbError(QStringLiteral("已保存的金额合计太大，再保存这些金额将无法准确计算合计。"));
@@ -222,18 +223,25 @@ std::optional<qint64> accountForMethod(store::Database& db, const Bill& bill) {
     return std::nullopt;
 }
 
-QString moveChoiceKey(const PlanLine& l) {
+namespace {
+QString moveChoiceKey(const PlanLine& l, const BillLine& b) {
     if (!l.moveKind.isEmpty())
         return l.moveKind;
-    if (l.bill.state == LineState::Ok && l.skip != SkipReason::Unreadable)
-        return l.bill.counterparty.trimmed();
+    if (b.state == LineState::Ok && l.skip != SkipReason::Unreadable)
+        return b.counterparty.trimmed();
     return {};
+}
+} // namespace
+
+QString moveChoiceKey(const ImportPlan& plan, const PlanLine& l) {
+    return moveChoiceKey(l, plan.bill(l));
 }
 
 ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memberName, const Progress& progress,
                       qint64 accountId, const QHash<QString, qint64>& moveChoices) {
     ImportPlan plan;
     plan.source = bill.source;
+    plan.billLines = bill.lines;
     plan.moveChoices = moveChoices;
     plan.incomeCategories = loadSubCategories(db, store::EntryKind::Income);
     plan.expenseCategories = loadSubCategories(db, store::EntryKind::Expense);
@@ -259,17 +267,25 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
     std::optional<store::Statement> seen;
     // A key counts while the entry it made is still in this account: a deleted import can be
     // imported again. Keys from before the account was part of them are matched by that entry.
-    if (seenTable)
-        seen.emplace(db.prepare(QStringLiteral(
-            "SELECT 1 FROM x_import_seen k WHERE k.x_source = :s AND k.x_ref IN (:key, :legacy) AND CASE k.x_table "
+    // The two keys are looked up apart: the engine builds a table for an IN list on every run.
+    if (seenTable) {
+        const QString stillThere = QStringLiteral(
+            "CASE k.x_table "
             "WHEN 's_shouru' THEN EXISTS (SELECT 1 FROM s_shouru e WHERE e.id = k.x_entry AND e.s_zhanghuid = :a) "
             "WHEN 's_zhichu' THEN EXISTS (SELECT 1 FROM s_zhichu e WHERE e.id = k.x_entry AND e.s_zhanghuid = :a) "
             "WHEN 's_zhanghuzz' THEN EXISTS (SELECT 1 FROM s_zhanghuzz t WHERE t.id = k.x_entry AND "
-            "(t.zh1 = :a OR t.zh2 = :a)) ELSE 0 END LIMIT 1")));
+            "(t.zh1 = :a OR t.zh2 = :a)) ELSE 0 END");
+        seen.emplace(db.prepare(QStringLiteral("SELECT 1 FROM x_import_seen k WHERE k.x_source = :s AND k.x_ref = :key "
+                                               "AND %1 UNION ALL SELECT 1 FROM x_import_seen k WHERE k.x_source = :s "
+                                               "AND k.x_ref = :legacy AND %1 LIMIT 1")
+                                    .arg(stillThere)));
+    }
     SameMoneyFinder sameMoney(db, bill.source); // may bring an older book's key table up to date
     // one read lock for all the lines: each line's look-ups would otherwise lock and check the file
     const store::ReadTransaction reading(db);
     const QString key = sourceKey(bill.source);
+    if (seen) // the same for every line: bound once, kept across runs
+        seen->bind(":s", key).bind(":a", plan.accountId);
     QSet<QString> inThisFile;
     // A bill names few categories of its own; each is looked up once.
     QHash<QString, std::optional<qint64>> byHint[2];
@@ -280,14 +296,14 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
             reportProgress(progress, i, total);
         const BillLine& b = bill.lines[i];
         PlanLine p;
-        p.bill = b;
+        p.billLine = int(i);
         p.skip = reasonOf(b.state);
         // A move between own accounts that has an account becomes a transfer, a neutral line too.
         if (p.skip == SkipReason::None || p.skip == SkipReason::Neutral) {
             const auto move = moveOf(b);
             if (move)
                 p.moveKind = move->kind;
-            const QString choiceKey = moveChoiceKey(p);
+            const QString choiceKey = moveChoiceKey(p, b);
             const auto chosen = plan.moveChoices.constFind(choiceKey);
             const qint64 place = chosen != plan.moveChoices.cend()
                                      ? *chosen
@@ -296,7 +312,6 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
                                            .value_or(0);
             if (place != 0) {
                 p.moveKind = choiceKey;
-                p.moveAccount = place;
                 const qint64 named = accountNamedIn(b.method + QLatin1Char(' ') + b.counterparty, plan.accountNames,
                                                     place);
                 if (const auto ends =
@@ -311,20 +326,18 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
             bool known = inThisFile.contains(b.ref);
             if (!known && seen) {
                 seen->reset();
-                seen->bind(":s", key)
-                    .bind(":key", importKey(plan.accountId, b.ref))
-                    .bind(":legacy", b.legacyRef)
-                    .bind(":a", plan.accountId);
+                seen->bind(":key", importKey(plan.accountId, b.ref)).bind(":legacy", b.legacyRef);
                 known = seen->next();
             }
             inThisFile.insert(b.ref);
             if (known) {
                 p.skip = SkipReason::Duplicate;
             } else {
-                p.sameAs = p.isTransfer() ? sameMoney.transferFor(b, p.transferFrom, p.transferTo)
-                                          : sameMoney.entryFor(b, plan.accountId);
-                if (p.sameAs)
+                if (auto same = p.isTransfer() ? sameMoney.transferFor(b, p.transferFrom, p.transferTo)
+                                               : sameMoney.entryFor(b, plan.accountId)) {
+                    p.sameAs = std::make_shared<const SameMoney>(std::move(*same));
                     p.skip = SkipReason::PossibleDuplicate;
+                }
             }
             // a line imported before gets its sub-category too, for when the user imports it anyway
             if (const auto byRule = p.isTransfer() ? std::nullopt : matchRule(rules, b.kind, b.counterparty, b.note)) {
@@ -337,7 +350,7 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
                     p.categoryId = **hint;
             }
         }
-        plan.lines << p;
+        plan.lines.append(std::move(p));
     }
     std::stable_partition(plan.lines.begin(), plan.lines.end(),
                           [](const PlanLine& l) { return l.skip == SkipReason::Unreadable; });
@@ -356,8 +369,9 @@ QString lineActionText(const ImportPlan& plan, const PlanLine& l) {
     if (l.skip == SkipReason::PossibleDuplicate && l.sameAs)
         return QStringLiteral("可能重复：") + sameMoneyText(*l.sameAs);
     QString text = QStringLiteral("跳过：") + skipReasonTitle(l.skip);
-    if (!l.bill.problem.isEmpty() && l.bill.problem != skipReasonTitle(l.skip))
-        text += QStringLiteral("（%1）").arg(l.bill.problem);
+    const QString& problem = plan.bill(l).problem;
+    if (!problem.isEmpty() && problem != skipReasonTitle(l.skip))
+        text += QStringLiteral("（%1）").arg(problem);
     return text;
 }
 
@@ -421,16 +435,21 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
     const QString today = store::dayText(store::Clock::today());
     qint64 unsorted[2] = {0, 0};
     std::optional<store::Statement> insert[2];
-    for (store::EntryKind k : {store::EntryKind::Income, store::EntryKind::Expense})
+    for (store::EntryKind k : {store::EntryKind::Income, store::EntryKind::Expense}) {
         insert[int(k)].emplace(
             db.prepare(QStringLiteral("INSERT INTO %1 (f_fenleiid, s_jine, s_userid, s_other, s_zhanghuid, s_date) "
                                       "VALUES (:cat, :amount, :member, :note, :account, :day)")
                            .arg(QLatin1String(store::infoOf(k).entries))));
-    // a key left by a deleted entry, or by a line imported anyway, makes way for the new entry's
+        insert[int(k)]->bind(":member", plan.memberId).bind(":account", plan.accountId); // kept across runs
+    }
+    // A key left by a deleted entry, or by a line imported anyway, makes way for the new entry's. Such
+    // keys are few: the key is written first, and the old one deleted only when it was in the way.
     auto forget = db.prepare(QStringLiteral("DELETE FROM x_import_seen WHERE x_source = :s AND x_ref = :r"));
-    auto remember = db.prepare(
-        QStringLiteral("INSERT INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when, x_account, x_amount, "
-                       "x_day) VALUES (:s, :r, :t, :e, :w, :a, :m, :d)"));
+    auto remember = db.prepare(QStringLiteral(
+        "INSERT OR IGNORE INTO x_import_seen (x_source, x_ref, x_table, x_entry, x_when, x_account, x_amount, "
+        "x_day) VALUES (:s, :r, :t, :e, :w, :a, :m, :d)"));
+    forget.bind(":s", key);
+    remember.bind(":s", key).bind(":w", today);
     auto transfer = db.prepare(QStringLiteral("INSERT INTO s_zhanghuzz (zh1, zh2, zxmoney, other, zdate) "
                                               "VALUES (:zh1, :zh2, :money, :other, :day)"));
     for (int i = 0; i < total; ++i) {
@@ -439,55 +458,53 @@ ImportSummary runImport(store::Database& db, const ImportPlan& plan, const Progr
         const PlanLine& l = plan.lines[i];
         if (l.skip != SkipReason::None)
             continue;
-        const QString lineKey = importKey(plan.accountId, l.bill.ref);
+        const BillLine& b = plan.bill(l);
+        const QString day = store::dayText(b.day);
         // with the account (a transfer's source account), amount and day that other sources find it by
         const auto rememberLine = [&](const char* table, qint64 account) {
-            forget.reset();
-            forget.bind(":s", key).bind(":r", lineKey).exec();
-            remember.reset();
-            remember.bind(":s", key)
-                .bind(":r", lineKey)
+            remember.bind(":r", importKey(plan.accountId, b.ref))
                 .bind(":t", QLatin1String(table))
                 .bind(":e", db.lastInsertId())
-                .bind(":w", today)
                 .bind(":a", account)
-                .bind(":m", l.bill.amount)
-                .bind(":d", l.bill.day)
+                .bind(":m", b.amount)
+                .bind(":d", day)
                 .exec();
+            if (db.changes() == 0) {
+                forget.bind(":r", importKey(plan.accountId, b.ref)).exec();
+                remember.exec();
+                if (db.changes() == 0)
+                    throw std::logic_error("an imported line's key could not be remembered");
+            }
         };
         if (l.isTransfer()) {
             // as a transfer entered by hand: the two accounts, the amount, the note and the day
-            transfer.reset();
             transfer.bind(":zh1", l.transferFrom)
                 .bind(":zh2", l.transferTo)
-                .bind(":money", l.bill.amount)
-                .bind(":other", entryNote(l.bill))
-                .bind(":day", l.bill.day)
+                .bind(":money", b.amount)
+                .bind(":other", entryNote(b))
+                .bind(":day", day)
                 .exec();
             rememberLine("s_zhanghuzz", l.transferFrom);
             touched << l.transferFrom << l.transferTo;
             continue;
         }
-        const int k = int(l.bill.kind);
+        const int k = int(b.kind);
         qint64 category = l.categoryId;
         if (category == UnsortedCategory) {
             if (unsorted[k] == 0)
-                unsorted[k] = unsortedCategory(db, l.bill.kind);
+                unsorted[k] = unsortedCategory(db, b.kind);
             category = unsorted[k];
         }
-        store::Statement& s = *insert[k];
-        s.reset();
-        s.bind(":cat", category)
-            .bind(":amount", l.bill.amount)
-            .bind(":member", plan.memberId)
-            .bind(":note", entryNote(l.bill))
-            .bind(":account", plan.accountId)
-            .bind(":day", l.bill.day)
+        insert[k]
+            ->bind(":cat", category)
+            .bind(":amount", b.amount)
+            .bind(":note", entryNote(b))
+            .bind(":day", day)
             .exec();
-        room.add(l.bill.amount);
-        rememberLine(store::infoOf(l.bill.kind).entries, plan.accountId);
+        room.add(b.amount);
+        rememberLine(store::infoOf(b.kind).entries, plan.accountId);
         if (l.chosenByUser && category > 0)
-            learnRule(db, l.bill.kind, l.bill.counterparty, l.bill.note, category);
+            learnRule(db, b.kind, b.counterparty, b.note, category);
     }
     for (auto it = plan.moveChoices.cbegin(); it != plan.moveChoices.cend(); ++it)
         learnMoveRule(db, it.key(), isMoveKind(it.key()), it.value());

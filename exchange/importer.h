@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <memory>
 
 namespace store {
 class Database;
@@ -29,26 +30,28 @@ struct SubCategory {
     QString parent;
 };
 
+// What the import does with one line of the bill. It names the line by its place in the plan's
+// copy of the bill's lines instead of holding one of its own: a long bill is held once.
 struct PlanLine {
-    BillLine bill;
+    int billLine = 0; // index in ImportPlan::billLines
     SkipReason skip = SkipReason::None;
-    qint64 categoryId = UnsortedCategory;
     bool chosenByUser = false; // the user picked the sub-category: the import learns a rule from it
     bool anyway = false;       // imported before, and the user imports it again all the same
+    qint64 categoryId = UnsortedCategory;
     // What another source's import wrote about the same money: the line is a possible duplicate.
-    std::optional<SameMoney> sameAs;
+    std::shared_ptr<const SameMoney> sameAs;
     // A move between the family's own accounts: its kind (see moveOf), and when it has an account
     // the transfer it becomes, from → to (0 when the line is no transfer).
     QString moveKind;
     qint64 transferFrom = 0;
     qint64 transferTo = 0;
-    qint64 moveAccount = 0; // the account the rule or the user gave the move
     bool isTransfer() const { return transferFrom != 0; }
 };
 
 // What an import will do, line by line, before anything is written.
 struct ImportPlan {
     Source source = Source::GenericCsv;
+    QList<BillLine> billLines; // the bill's lines (shared with the bill, not copied)
     QList<PlanLine> lines;
     qint64 accountId = 0;
     qint64 memberId = 0;
@@ -70,6 +73,8 @@ struct ImportPlan {
     // a line of any other kind.
     bool importAnyway(int line);
     QString accountName(qint64 id) const { return accountNames.value(id); }
+    const BillLine& bill(const PlanLine& l) const { return billLines[l.billLine]; }
+    const BillLine& bill(int line) const { return bill(lines[line]); }
 };
 
 // Classifies every line of the bill: skipped ones with their reason (neutral, closed or refunded,
@@ -86,7 +91,7 @@ ImportPlan planImport(store::Database& db, const Bill& bill, const QString& memb
 
 // The key a move choice of line `line` is made under: its kind, or its counterparty when it is of
 // no known kind; empty when the line can be no move (unreadable, closed, no counterparty).
-QString moveChoiceKey(const PlanLine& line);
+QString moveChoiceKey(const ImportPlan& plan, const PlanLine& line);
 
 // What happens to a line, as the preview's "处理" column and `mxq-import --list` say it: "导入",
 // "转账到 <账户>", "可能重复：" with the other entry, or "跳过：" with the reason.

@@ -133,14 +133,14 @@ int main(int argc, char** argv) {
                     plan.importAnyway(i);
         cli::out() << sourceTitle(bill.source) << "\n";
         for (const PlanLine& l : plan.lines) {
+            const BillLine& b = plan.bill(l);
             if (l.skip == SkipReason::Unreadable)
-                cli::err() << l.bill.problem << "\n";
+                cli::err() << b.problem << "\n";
             if (p.isSet(verbose))
-                cli::out() << l.bill.line << "\t" << l.bill.day.toString(Qt::ISODate) << "\t"
-                           << (l.skip == SkipReason::None && !l.isTransfer()
-                                   ? plan.categoryName(l.bill.kind, l.categoryId)
-                                   : lineActionText(plan, l))
-                           << "\t" << l.bill.amount.toPlain() << "\t" << l.bill.counterparty << "\n";
+                cli::out() << b.line << "\t" << b.day.toString(Qt::ISODate) << "\t"
+                           << (l.skip == SkipReason::None && !l.isTransfer() ? plan.categoryName(b.kind, l.categoryId)
+                                                                             : lineActionText(plan, l))
+                           << "\t" << b.amount.toPlain() << "\t" << b.counterparty << "\n";
         }
         cli::err().flush();
         const int unreadable = unreadableLines(plan);

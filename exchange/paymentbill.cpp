@@ -82,8 +82,8 @@ bool matches(const QStringList& header, const Layout& l) {
 
 // A trade that did not take place or was wholly paid back.
 bool isClosed(const QString& status) {
-    for (const char* word : {"关闭", "失败", "撤销", "全额退款", "退款成功"})
-        if (status.contains(QString::fromUtf8(word)))
+    for (QStringView word : {u"关闭", u"失败", u"撤销", u"全额退款", u"退款成功"})
+        if (status.contains(word))
             return true;
     return false;
 }
@@ -177,8 +177,8 @@ void PaymentBillReader::add(const CsvRecord& rec) {
     const QString remark = cell(remarkCol_);
     if (!remark.isEmpty())
         line.note = line.note.isEmpty() ? remark : line.note + QLatin1Char(' ') + remark;
-    line.method = cell(methodCol_);
-    line.categoryHint = cell(categoryCol_);
+    line.method = shared(cell(methodCol_));
+    line.categoryHint = shared(cell(categoryCol_));
     line.ref = cell(refCol_);
     const QString status = cell(statusCol_);
     const QString kind = kindCol_ < rec.cells.size() ? rec.cells[kindCol_].trimmed() : QString();
@@ -218,6 +218,14 @@ void PaymentBillReader::add(const CsvRecord& rec) {
         }
     }
     bill_.lines << std::move(line);
+}
+
+QString PaymentBillReader::shared(const QString& text) {
+    const auto known = texts_.constFind(text);
+    if (known != texts_.cend())
+        return *known;
+    texts_.insert(text);
+    return text;
 }
 
 void PaymentBillReader::addBroken(const CsvRecord& broken) {

@@ -2,6 +2,8 @@
 
 #include "bill.h"
 
+#include <QSet>
+
 namespace exchange {
 
 // The payment-app layouts: new and old Alipay bills and WeChat Pay bills (.csv or .xlsx). Each is
@@ -29,11 +31,14 @@ public:
 
 private:
     void addBroken(const CsvRecord& rec);
+    // A text many lines repeat (the payment method, the app's category), held once.
+    QString shared(const QString& text);
 
     PaymentLayout layout_;
     int lastLine_ = 0;
     Bill bill_;
     QList<CsvRecord> shortLines_; // since the last full row
+    QSet<QString> texts_;
     QList<int> dayCols_;          // first non-empty of these
     int kindCol_, amountCol_, partyCol_, noteCol_, remarkCol_, methodCol_, statusCol_, refCol_, categoryCol_;
     int needed_ = 0;

@@ -226,18 +226,19 @@ void ImportPreviewDialog::replan() {
         QSet<QString> anyway;
         for (const PlanLine& l : plan_.lines) {
             if (l.chosenByUser)
-                chosen.insert(l.bill.ref, {l.bill.kind, l.categoryId});
+                chosen.insert(plan_.bill(l).ref, {plan_.bill(l).kind, l.categoryId});
             if (l.anyway)
-                anyway.insert(l.bill.ref);
+                anyway.insert(plan_.bill(l).ref);
         }
         const qint64 member = plan_.memberId;
         ImportPlan fresh = planImport(db_, bill_, memberName_, {}, plan_.accountId, plan_.moveChoices);
         fresh.memberId = member;
         for (int i = 0; i < fresh.lines.size(); ++i) {
-            if (anyway.contains(fresh.lines[i].bill.ref))
+            const BillLine& b = fresh.bill(i);
+            if (anyway.contains(b.ref))
                 fresh.importAnyway(i);
-            const auto it = chosen.constFind(fresh.lines[i].bill.ref);
-            if (it != chosen.constEnd() && it->first == fresh.lines[i].bill.kind &&
+            const auto it = chosen.constFind(b.ref);
+            if (it != chosen.constEnd() && it->first == b.kind &&
                 fresh.categoryName(it->first, it->second).size() > 0)
                 fresh.choose(i, it->second);
         }
@@ -281,7 +282,7 @@ int ImportPreviewDialog::applyCategoryToSelection(store::EntryKind kind, qint64 
     QList<int> changed;
     for (int line : selectedLines()) {
         const PlanLine& l = plan_.lines[line];
-        if (l.skip == SkipReason::None && !l.isTransfer() && l.bill.kind == kind) {
+        if (l.skip == SkipReason::None && !l.isTransfer() && plan_.bill(l).kind == kind) {
             plan_.choose(line, categoryId);
             changed << line;
         }
@@ -303,7 +304,7 @@ int ImportPreviewDialog::importSelectionAnyway() {
 int ImportPreviewDialog::moveSelectionTo(qint64 accountId) {
     int chosen = 0;
     for (int line : selectedLines()) {
-        const QString key = moveChoiceKey(plan_.lines[line]);
+        const QString key = moveChoiceKey(plan_, plan_.lines[line]);
         if (key.isEmpty())
             continue;
         plan_.moveChoices.insert(key, accountId);

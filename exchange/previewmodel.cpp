@@ -39,7 +39,8 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= plan_.lines.size())
         return {};
     const PlanLine& l = plan_.lines[index.row()];
-    const bool readable = l.bill.state != LineState::Unreadable;
+    const BillLine& b = plan_.bill(l);
+    const bool readable = b.state != LineState::Unreadable;
     if (role == Qt::ForegroundRole) {
         if (l.skip == SkipReason::Unreadable)
             return QBrush(QColor(0xC0, 0, 0));
@@ -55,23 +56,23 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (index.column()) {
     case Line:
-        return l.bill.line;
+        return b.line;
     case Day:
-        return l.bill.day.isValid() ? store::dayText(l.bill.day) : QString();
+        return b.day.isValid() ? store::dayText(b.day) : QString();
     case Kind:
         if (l.isTransfer())
             return QStringLiteral("转账");
-        if (!readable || l.bill.state == LineState::Neutral)
+        if (!readable || b.state == LineState::Neutral)
             return QString();
-        return QString::fromUtf8(ui::textOf(l.bill.kind).caption);
+        return QString::fromUtf8(ui::textOf(b.kind).caption);
     case Amount:
-        return readable ? csvAmount(l.bill.amount) : QString();
+        return readable ? csvAmount(b.amount) : QString();
     case Party:
-        return l.bill.counterparty;
+        return b.counterparty;
     case Note:
-        return l.bill.note;
+        return b.note;
     case Category:
-        return l.skip == SkipReason::None && !l.isTransfer() ? plan_.categoryName(l.bill.kind, l.categoryId)
+        return l.skip == SkipReason::None && !l.isTransfer() ? plan_.categoryName(b.kind, l.categoryId)
                                                              : QString();
     case Account:
         if (l.isTransfer())

@@ -8,17 +8,20 @@
 namespace exchange {
 
 QString decodeText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    text = QString(); // a long bill is not held twice
-    QStringDecoder gb("GB18030");
-    if (!gb.isValid())
-        throw ImportError(QStringLiteral("本机的 Qt 不支持 GB18030 编码，无法读取此文件。"));
-    return gb(bytes);
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    } else if (bytes.isValidUtf8()) { // told without decoding a long GB18030 bill in vain
+        text = QString::fromUtf8(bytes);
+    } else {
+        QStringDecoder gb("GB18030");
+        if (!gb.isValid())
+            throw ImportError(QStringLiteral("本机的 Qt 不支持 GB18030 编码，无法读取此文件。"));
+        text = gb(bytes);
+    }
+    // The decoders make room for the longest text the bytes could be; a bill's text is kept a while.
+    text.squeeze();
+    return text;
 }
 
 QByteArray encodeGb18030(const QString& text) {

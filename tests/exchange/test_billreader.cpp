@@ -2,6 +2,7 @@
 
 #include "exchange/billreader.h"
 #include "exchange/csvreader.h"
+#include "exchange/genericcsv.h"
 #include "exchange/textdecode.h"
 
 #include <QElapsedTimer>
@@ -183,6 +184,19 @@ private slots:
         // Lines without an order number get stable keys of their own.
         QVERIFY(b.lines[0].ref.startsWith(QStringLiteral("k:")));
         QCOMPARE(readBillData(encodeGb18030(fixtures::bankCsv())).lines[1].ref, b.lines[1].ref);
+
+        // Mapped again, the rows after the header are read again from the file's text.
+        Bill mapped = b;
+        ColumnMap m = b.map;
+        std::swap(m.note, m.counterparty);
+        applyColumnMap(mapped, m);
+        QCOMPARE(describeAll(mapped), QStringList({
+                                          "4|2024-06-01|收|8000|工资|示例公司|ok",
+                                          "5|2024-06-02|支|156.3|超市购物|示例超市|ok",
+                                          "6|2024-06-03|支|1000|取现||ok",
+                                          "7||支|1|错误的日期||unreadable",
+                                      }));
+        QCOMPARE(mapped.lines[3].problem, b.lines[3].problem);
     }
 
     void genericCsvSignedAmountAndDayForms_data() {

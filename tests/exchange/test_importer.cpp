@@ -186,7 +186,7 @@ private slots:
         const ImportPlan second = planImport(f.t.db(), readBillData(next.toUtf8()));
         QCOMPARE(second.categoryName(EntryKind::Expense, second.lines[0].categoryId), QStringLiteral("午餐"));
         QCOMPARE(second.categoryName(EntryKind::Income, second.lines[1].categoryId), QStringLiteral("红包礼金"));
-        QCOMPARE(second.lines[4].bill.counterparty, QStringLiteral("示例地铁"));
+        QCOMPARE(second.bill(4).counterparty, QStringLiteral("示例地铁"));
         QCOMPARE(second.categoryName(EntryKind::Expense, second.lines[4].categoryId), QStringLiteral("公交地铁"));
 
         // Deleted rules no longer apply.
@@ -201,7 +201,7 @@ private slots:
         const ImportPlan plan = planImport(f.t.db(), readBillData(fixtures::qif().toUtf8()));
         QStringList cats;
         for (const PlanLine& l : plan.lines)
-            cats << (l.skip == SkipReason::None ? plan.categoryName(l.bill.kind, l.categoryId)
+            cats << (l.skip == SkipReason::None ? plan.categoryName(plan.bill(l).kind, l.categoryId)
                                                 : skipReasonTitle(l.skip));
         QCOMPARE(cats, QStringList({"买菜", "工资", "日用品", "服装鞋帽", "不计收支"}));
         runImport(f.t.db(), plan);

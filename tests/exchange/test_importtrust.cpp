@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(plan.lines.first().skip, SkipReason::Unreadable); // shown first
         QStringList said;
         for (const PlanLine& l : plan.lines.first(unreadableLines(plan)))
-            said << l.bill.problem;
+            said << plan.bill(l).problem;
         QVERIFY2(said.join(QLatin1Char('\n')).contains(problem), qPrintable(said.join(QLatin1Char('\n'))));
         // The preview asks before it imports the rest; "no" writes nothing.
         ImportPreviewDialog d(f.t.db(), readBillData(bill), QString());
