@@ -50,6 +50,7 @@ public:
 
     bool isNull(int col) const;
     QString text(int col) const; // NULL reads as empty text
+    QByteArrayView utf8(int col) const; // the text as stored, valid until the next step
     qint64 integer(int col) const; // NULL reads as 0
     Money money(int col) const; // NULL reads as 0
     std::optional<Money> moneyOrNull(int col) const;
