@@ -144,6 +144,8 @@ void budgetReminders(store::Database& db, const QDate& today, QList<Reminder>& o
 void planReminders(store::Database& db, const QDate& today, int days, QList<Reminder>& out) {
     for (const auto kind : store::entryKinds) {
         // only the plans about to end: their periods' entries are all that is read
+        if (!planning::anyPlanEndingBetween(db, kind, today, today.addDays(days)))
+            continue;
         auto s = planning::plansEndingBetween(db, kind, today, today.addDays(days));
         while (s.next()) {
             const QDate end = s.day("j_edate");
