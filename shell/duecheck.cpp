@@ -99,7 +99,7 @@ void loanReminders(store::Database& db, const QDate& today, int days, const QHas
         auto s = loans::loansDueBy(db, dir, today.addDays(days)); // id, j_jiege, owed, j_shoudate
         while (s.next())
             if (const QDate due = s.day(3); due.isValid()) {
-                const QByteArrayView who = s.utf8(1);
+                const QByteArray who = s.utf8(1);
                 lines->loans.append({due, s.integer(0), s.integer(2), lines->names.size(), who.size()});
                 lines->names.append(who);
             }

@@ -135,9 +135,13 @@ QString Statement::text(int col) const {
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col));
 }
 
-QByteArrayView Statement::utf8(int col) const {
+QByteArray Statement::utf8(int col) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-    return p ? QByteArrayView(p, sqlite3_column_bytes(stmt_, col)) : QByteArrayView();
+    if (!p)
+        return QByteArray();
+    const QByteArrayView bytes(p, sqlite3_column_bytes(stmt_, col));
+    // what the book holds is UTF-8; anything else is mended exactly as text() would read it
+    return bytes.isValidUtf8() ? bytes.toByteArray() : QString::fromUtf8(bytes).toUtf8();
 }
 
 qint64 Statement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }

@@ -50,7 +50,7 @@ public:
 
     bool isNull(int col) const;
     QString text(int col) const; // NULL reads as empty text
-    QByteArrayView utf8(int col) const; // the text as stored, valid until the next step
+    QByteArray utf8(int col) const; // text() as UTF-8, without going through QString
     qint64 integer(int col) const; // NULL reads as 0
     Money money(int col) const; // NULL reads as 0
     std::optional<Money> moneyOrNull(int col) const;
