@@ -94,6 +94,9 @@ DueWindow::DueWindow(store::Database& db, const QList<Occurrence>& due, const Re
     reminderLayout_ = new QVBoxLayout(reminderList);
     reminderLayout_->setContentsMargins(0, 0, 0, 0);
     reminderArea_->setWidget(reminderList);
+    // the lines sit on the window's own background, as without the scrolling
+    reminderArea_->viewport()->setAutoFillBackground(false);
+    reminderList->setAutoFillBackground(false);
     addReminderRows();
     if (!reminderRows_.isEmpty()) {
         const int shown = int(qMin<qsizetype>(reminderRows_.size(), ShownReminders));
