@@ -63,6 +63,14 @@ store::Statement plansEndingBetween(store::Database& db, EntryKind kind, const Q
     return st;
 }
 
+bool anyPlanEndingBetween(store::Database& db, EntryKind kind, const QDate& first, const QDate& last) {
+    auto s = db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE j_edate BETWEEN :endFirst AND :endLast LIMIT 1")
+                            .arg(QLatin1String(store::infoOf(kind).plans)));
+    s.bind(":endFirst", store::dayText(first));
+    s.bind(":endLast", store::dayText(last));
+    return s.next();
+}
+
 qint64 insertPlan(store::Database& db, EntryKind kind, const Plan& plan) {
     auto s = db.prepare(QStringLiteral("INSERT INTO %1 (j_jine, j_sdate, j_edate, j_name, j_other) "
                                        "VALUES (:amount, :start, :end, :name, :note)")

@@ -33,6 +33,9 @@ store::Statement planList(store::Database& db, EntryKind kind, const QDate& from
 // The same columns for the plans whose last day lies in [first, last] (the reminders' plans
 // about to end): only their periods' entries are read.
 store::Statement plansEndingBetween(store::Database& db, EntryKind kind, const QDate& first, const QDate& last);
+// Whether any plan's last day lies in [first, last]: one look at the plans alone, which spares the
+// statement above on the many days when none ends.
+bool anyPlanEndingBetween(store::Database& db, EntryKind kind, const QDate& first, const QDate& last);
 
 qint64 insertPlan(store::Database& db, EntryKind kind, const Plan& plan);
 void updatePlan(store::Database& db, EntryKind kind, const Plan& plan);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +18,8 @@ namespace recurring {
 
 namespace {
 enum Col { DayCol, AmountCol, WhatCol, ActionCol };
+constexpr qsizetype ReminderRowsAtOnce = 30;
+constexpr qsizetype ShownReminders = 6; // the height of the list, in lines
 
 QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -36,7 +39,7 @@ QLabel* heading(const QString& text, QWidget* parent) {
 }
 } // namespace
 
-DueWindow::DueWindow(store::Database& db, const QList<Occurrence>& due, const QList<Reminder>& reminders,
+DueWindow::DueWindow(store::Database& db, const QList<Occurrence>& due, const Reminders& reminders,
                      Writer write, QWidget* parent)
     : QDialog(parent), db_(db), write_(std::move(write)), reminders_(reminders) {
     setObjectName(QStringLiteral("DueWindow"));
@@ -78,25 +81,37 @@ DueWindow::DueWindow(store::Database& db, const QList<Occurrence>& due, const QL
         lines_.append(line);
     }
 
+    // "提醒" may hold hundreds of lines (an old book's overdue loans): they are put into words and
+    // built a few dozen at a time, more as the list is scrolled to its end
     auto* reminderHeading = heading(QStringLiteral("提醒"), this);
-    auto* reminderList = new QWidget(this);
-    auto* reminderLayout = new QVBoxLayout(reminderList);
-    reminderLayout->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < reminders_.size(); ++i) {
-        auto* rowWidget = new QWidget(reminderList);
-        auto* row = new QHBoxLayout(rowWidget);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto* text = new QLabel(reminders_[i].text, rowWidget);
-        text->setObjectName(QStringLiteral("reminder%1").arg(i));
-        auto* dismiss = button(QStringLiteral("不再提醒"), QStringLiteral("dismiss%1").arg(i), rowWidget);
-        dismiss->setAccessibleName(QStringLiteral("不再提醒：%1").arg(reminders_[i].text));
-        row->addWidget(text, 1);
-        row->addWidget(dismiss);
-        reminderLayout->addWidget(rowWidget);
-        reminderRows_.append(rowWidget);
-        connect(dismiss, &QPushButton::clicked, this, [this, i] { ui::guard(this, [&] { dismissLine(i); }); });
+    reminderArea_ = new QScrollArea(this);
+    reminderArea_->setObjectName(QStringLiteral("reminderArea"));
+    reminderArea_->setAccessibleName(QStringLiteral("提醒"));
+    reminderArea_->setFrameShape(QFrame::NoFrame);
+    reminderArea_->setWidgetResizable(true);
+    reminderArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* reminderList = new QWidget(reminderArea_);
+    reminderLayout_ = new QVBoxLayout(reminderList);
+    reminderLayout_->setContentsMargins(0, 0, 0, 0);
+    reminderArea_->setWidget(reminderList);
+    // the lines sit on the window's own background, as without the scrolling
+    reminderArea_->viewport()->setAutoFillBackground(false);
+    reminderList->setAutoFillBackground(false);
+    addReminderRows();
+    if (!reminderRows_.isEmpty()) {
+        const int shown = int(qMin<qsizetype>(reminderRows_.size(), ShownReminders));
+        reminderArea_->setFixedHeight(shown * reminderRows_.first()->sizeHint().height() +
+                                      (shown - 1) * reminderLayout_->spacing());
     }
+    const auto moreAtEnd = [this] {
+        const QScrollBar* bar = reminderArea_->verticalScrollBar();
+        if (bar->value() >= bar->maximum() - bar->pageStep())
+            addReminderRows();
+    };
+    connect(reminderArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, moreAtEnd);
+    connect(reminderArea_->verticalScrollBar(), &QScrollBar::rangeChanged, this, moreAtEnd);
     reminderHeading->setVisible(!reminders_.isEmpty());
+    reminderArea_->setVisible(!reminders_.isEmpty());
 
     recordAll_ = button(QStringLiteral("全部记账"), QStringLiteral("recordAllButton"), this);
     auto* later = button(QStringLiteral("以后再说"), QStringLiteral("laterButton"), this);
@@ -111,7 +126,7 @@ DueWindow::DueWindow(store::Database& db, const QList<Occurrence>& due, const QL
     layout->addWidget(dueHeading_);
     layout->addWidget(table_, 1);
     layout->addWidget(reminderHeading);
-    layout->addWidget(reminderList);
+    layout->addWidget(reminderArea_);
     layout->addLayout(buttons);
     updateState();
     if (!lines_.isEmpty())
@@ -155,9 +170,32 @@ void DueWindow::recordAll() {
             return;
 }
 
+void DueWindow::addReminderRows() {
+    const qsizetype from = reminderRows_.size();
+    const qsizetype to = qMin(reminders_.size(), from + ReminderRowsAtOnce);
+    QWidget* list = reminderArea_->widget();
+    for (qsizetype n = from; n < to; ++n) {
+        const int i = int(n);
+        const QString line = reminders_.at(i).text;
+        auto* rowWidget = new QWidget(list);
+        auto* row = new QHBoxLayout(rowWidget);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* text = new QLabel(line, rowWidget);
+        text->setObjectName(QStringLiteral("reminder%1").arg(i));
+        auto* dismiss = button(QStringLiteral("不再提醒"), QStringLiteral("dismiss%1").arg(i), rowWidget);
+        dismiss->setAccessibleName(QStringLiteral("不再提醒：%1").arg(line));
+        row->addWidget(text, 1);
+        row->addWidget(dismiss);
+        reminderLayout_->addWidget(rowWidget);
+        reminderRows_.append(rowWidget);
+        connect(dismiss, &QPushButton::clicked, this, [this, i] { ui::guard(this, [&] { dismissLine(i); }); });
+    }
+}
+
 void DueWindow::dismissLine(int line) {
-    dismissReminder(db_, reminders_[line]);
-    reminderRows_[line]->hide();
+    dismissReminder(db_, reminders_.at(line));
+    if (line < reminderRows_.size())
+        reminderRows_[line]->hide();
 }
 
 void DueWindow::lineHandled(int line) {

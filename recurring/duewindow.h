@@ -7,6 +7,8 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 class QTableWidget;
 
 namespace ui {
@@ -22,7 +24,7 @@ namespace recurring {
 class DueWindow : public QDialog {
     Q_OBJECT
 public:
-    DueWindow(store::Database& db, const QList<Occurrence>& due, const QList<Reminder>& reminders, Writer write,
+    DueWindow(store::Database& db, const QList<Occurrence>& due, const Reminders& reminders, Writer write,
               QWidget* parent);
 
     QTableWidget* table() const { return table_; }
@@ -41,13 +43,16 @@ private:
         bool handled = false;
     };
     void lineHandled(int line);
+    void addReminderRows(); // the next few reminders' lines
     void updateState();
 
     store::Database& db_;
     Writer write_;
     QList<Line> lines_;
-    QList<Reminder> reminders_;
-    QList<QWidget*> reminderRows_;
+    Reminders reminders_;
+    QList<QWidget*> reminderRows_; // the lines built so far, from the first
+    QScrollArea* reminderArea_;
+    QVBoxLayout* reminderLayout_;
     QTableWidget* table_;
     QLabel* dueHeading_;
     QPushButton* recordAll_;

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 namespace shell {
@@ -57,36 +58,65 @@ private:
     char16_t* first_ = std::end(text_);
 };
 
-void loanReminders(store::Database& db, const QDate& today, int days, QList<Reminder>& out) {
+// The overdue and nearly due loans of one direction, kept as their figures: the lines are put into
+// words only when the home page or the window shows them.
+struct LoanLines {
     struct Loan {
         QDate due;
         qint64 id;
-        Money owed;
-        QString who;
+        qint64 owed;
+        qsizetype nameAt; // in names
+        qsizetype nameSize;
     };
-    QList<Loan> owed;
+    bool lent = true;
+    QDate today;
+    QList<Loan> loans;
+    QByteArray names; // every borrower's name, as stored, one after another
+
+    QString keyOf(const Loan& l) const { return (lent ? u"loan:c:"_s : u"loan:r:"_s) % Digits(l.id).view(); }
+    QString stateOf(const Loan& l) const { return Digits(l.owed).view() % u'|' % store::dayText(l.due); }
+    Reminder line(qsizetype n) const {
+        const Loan& l = loans.at(n);
+        const QString who = QString::fromUtf8(names.constData() + l.nameAt, l.nameSize);
+        const QString amount = Money::fromUnits(l.owed).toGrid();
+        const qint64 left = today.daysTo(l.due);
+        const Digits daysLeft(left < 0 ? -left : left);
+        const QStringView when = left < 0 ? u"，已逾期 " : left == 0 ? u"，今天到期" : u"，";
+        const QStringView whenEnd = left < 0 ? u" 天" : left == 0 ? u"" : u" 天后到期";
+        const QStringView number = left == 0 ? QStringView() : daysLeft.view();
+        return {keyOf(l), stateOf(l),
+                lent ? QString(who % u" 应还 " % amount % when % number % whenEnd)
+                     : QString(u"应还给 " % who % u' ' % amount % when % number % whenEnd)};
+    }
+};
+
+void loanReminders(store::Database& db, const QDate& today, int days, const QHash<QString, QString>& dismissed,
+                   recurring::Reminders& out) {
     for (const auto dir : {loans::LoanDirection::Lent, loans::LoanDirection::Borrowed}) {
-        const bool lent = dir == loans::LoanDirection::Lent;
-        owed.clear();
+        auto lines = std::make_shared<LoanLines>();
+        lines->lent = dir == loans::LoanDirection::Lent;
+        lines->today = today;
         auto s = loans::loansDueBy(db, dir, today.addDays(days)); // id, j_jiege, owed, j_shoudate
         while (s.next())
-            if (const QDate due = s.day(3); due.isValid())
-                owed.append({due, s.integer(0), s.money(2), s.text(1)});
+            if (const QDate due = s.day(3); due.isValid()) {
+                const QByteArray who = s.utf8(1);
+                lines->loans.append({due, s.integer(0), s.integer(2), lines->names.size(), who.size()});
+                lines->names.append(who);
+            }
         // earliest day first
-        std::sort(owed.begin(), owed.end(),
-                  [](const Loan& a, const Loan& b) { return std::tie(a.due, a.id) < std::tie(b.due, b.id); });
-        const QStringView keyStart = lent ? u"loan:c:" : u"loan:r:";
-        for (const Loan& l : std::as_const(owed)) {
-            const QString amount = l.owed.toGrid();
-            const qint64 left = today.daysTo(l.due);
-            const Digits id(l.id), units(l.owed.units()), daysLeft(left < 0 ? -left : left);
-            const QStringView when = left < 0 ? u"，已逾期 " : left == 0 ? u"，今天到期" : u"，";
-            const QStringView whenEnd = left < 0 ? u" 天" : left == 0 ? u"" : u" 天后到期";
-            const QStringView number = left == 0 ? QStringView() : daysLeft.view();
-            out.append({keyStart % id.view(), units.view() % u'|' % store::dayText(l.due),
-                        lent ? QString(l.who % u" 应还 " % amount % when % number % whenEnd)
-                             : QString(u"应还给 " % l.who % u' ' % amount % when % number % whenEnd)});
-        }
+        std::sort(lines->loans.begin(), lines->loans.end(), [](const LoanLines::Loan& a, const LoanLines::Loan& b) {
+            return std::tie(a.due, a.id) < std::tie(b.due, b.id);
+        });
+        // the few dismissed ones are looked up by key; the others' keys are never written out
+        if (!dismissed.isEmpty())
+            lines->loans.removeIf([&](const LoanLines::Loan& l) {
+                const auto d = dismissed.constFind(lines->keyOf(l));
+                return d != dismissed.cend() && *d == lines->stateOf(l);
+            });
+        const qsizetype count = lines->loans.size();
+        out.appendRun(count, [lines = std::shared_ptr<const LoanLines>(std::move(lines))](qsizetype n) {
+            return lines->line(n);
+        });
     }
 }
 
@@ -114,6 +144,8 @@ void budgetReminders(store::Database& db, const QDate& today, QList<Reminder>& o
 void planReminders(store::Database& db, const QDate& today, int days, QList<Reminder>& out) {
     for (const auto kind : store::entryKinds) {
         // only the plans about to end: their periods' entries are all that is read
+        if (!planning::anyPlanEndingBetween(db, kind, today, today.addDays(days)))
+            continue;
         auto s = planning::plansEndingBetween(db, kind, today, today.addDays(days));
         while (s.next()) {
             const QDate end = s.day("j_edate");
@@ -132,12 +164,15 @@ void planReminders(store::Database& db, const QDate& today, int days, QList<Remi
 }
 } // namespace
 
-QList<Reminder> currentReminders(store::Database& db, const QDate& today, int days) {
-    QList<Reminder> all;
-    loanReminders(db, today, days, all);
-    budgetReminders(db, today, all);
-    planReminders(db, today, days, all);
-    return recurring::notDismissed(db, all);
+recurring::Reminders currentReminders(store::Database& db, const QDate& today, int days) {
+    const auto dismissed = recurring::dismissedStates(db);
+    recurring::Reminders all;
+    loanReminders(db, today, days, dismissed, all);
+    QList<Reminder> others;
+    budgetReminders(db, today, others);
+    planReminders(db, today, days, others);
+    all.append(recurring::notDismissed(dismissed, others));
+    return all;
 }
 
 DueCheck::DueCheck(ui::AppContext& ctx, QWidget* window)

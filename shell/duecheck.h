@@ -24,7 +24,7 @@ void writeOccurrence(store::Database& db, const recurring::Occurrence& o);
 // The reminders of `today`: loans expected back within `days` days or overdue with money still
 // owed, this month's budgets spent to 80 % and past 100 %, and plans ending within `days` days short of
 // their amount.
-QList<recurring::Reminder> currentReminders(store::Database& db, const QDate& today, int days);
+recurring::Reminders currentReminders(store::Database& db, const QDate& today, int days);
 
 // Brings due recurring entries and reminders to the user: once after login (after the home page
 // has filled, when it is the start page) and again whenever the day changes while the program

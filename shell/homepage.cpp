@@ -316,14 +316,14 @@ void TF_zhuye::fill() {
     emit filled();
 }
 
-void TF_zhuye::setReminders(const QList<recurring::Reminder>& reminders) {
+void TF_zhuye::setReminders(const recurring::Reminders& reminders) {
     if (reminders.isEmpty()) {
         reminderLine_->hide();
         return;
     }
-    const QString text = reminders.size() == 1
-                             ? QStringLiteral("提醒：%1").arg(reminders.first().text)
-                             : QStringLiteral("提醒：%1（共 %2 条）").arg(reminders.first().text).arg(reminders.size());
+    const QString first = reminders.first().text;
+    const QString text = reminders.size() == 1 ? QStringLiteral("提醒：%1").arg(first)
+                                               : QStringLiteral("提醒：%1（共 %2 条）").arg(first).arg(reminders.size());
     reminderLine_->setText(text);
     reminderLine_->setToolTip(text);
     reminderLine_->setAccessibleName(text);

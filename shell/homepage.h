@@ -36,7 +36,7 @@ public:
     HomeChart* chart() const { return chart_; }
 
     // The short line under the figures: the first reminder and how many there are; hidden without any.
-    void setReminders(const QList<recurring::Reminder>& reminders);
+    void setReminders(const recurring::Reminders& reminders);
 
 signals:
     void filled(); // the one-shot fill is done

@@ -281,7 +281,9 @@ void Database::reopen(const QString& key) {
 std::unique_ptr<Database> Database::openKeyed(const QString& path, const QString& key, int flags) {
     sqlite3* raw = nullptr;
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &raw, flags, nullptr);
+    // Each connection is used by one thread at a time (checked in Debug builds), so the engine's
+    // own locking around every call is left out: it cost about a tenth of a read's work.
+    const int rc = sqlite3_open_v2(file.constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Database> db(new Database(raw, path));
     if (rc != SQLITE_OK) {
         const QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -14,7 +14,10 @@
 #include "ui/lookupcombo.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
@@ -85,6 +88,32 @@ private slots:
         w.findChild<QPushButton*>(QStringLiteral("dismiss0"))->click();
         QVERIFY(notDismissed(tdb.db(), {{QStringLiteral("k"), QStringLiteral("s"), QString()}}).isEmpty());
         QCOMPARE(notDismissed(tdb.db(), {{QStringLiteral("k"), QStringLiteral("t"), QString()}}).size(), 1);
+    }
+
+    // Hundreds of reminders: their lines are made as the list is scrolled, each put into words once shown,
+    // and a line far down is dismissed like the first.
+    void manyRemindersAreBuiltAsTheListScrolls() {
+        Reminders many;
+        int made = 0;
+        many.appendRun(500, [&made](qsizetype n) {
+            ++made;
+            return Reminder{QStringLiteral("loan:c:%1").arg(n), QStringLiteral("1|2026-01-01"),
+                            QStringLiteral("借款 %1").arg(n)};
+        });
+        DueWindow w(tdb.db(), {}, many, shell::writeOccurrence, nullptr);
+        w.show();
+        QVERIFY(made < 100);
+        QVERIFY(!w.findChild<QLabel*>(QStringLiteral("reminder499")));
+        auto* area = w.findChild<QScrollArea*>(QStringLiteral("reminderArea"));
+        QVERIFY(area->isVisible());
+        for (int i = 0; i < 100 && !w.findChild<QLabel*>(QStringLiteral("reminder499")); ++i) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("reminder499"))->text(), QStringLiteral("借款 499"));
+        w.findChild<QPushButton*>(QStringLiteral("dismiss499"))->click();
+        QVERIFY(notDismissed(tdb.db(), {many.at(499)}).isEmpty());
+        QCOMPARE(notDismissed(tdb.db(), {many.at(498)}).size(), 1);
     }
 };
 
