@@ -328,8 +328,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
 
 std::unique_ptr<Database> Database::openReader() const {
     QString key = QString::fromUtf8(key_);
-    // Such a connection is used by one thread only: the engine need not lock it for every call.
-    auto db = openKeyed(path_, key, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    auto db = openKeyed(path_, key, SQLITE_OPEN_READONLY);
     wipe(key);
     db->execScript(QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA busy_timeout = 3000;"));
     return db;
