@@ -4,6 +4,7 @@
 #include "xlsxbook.h"
 
 #include "store/day.h"
+#include "store/decimaltext.h"
 
 #include <QDir>
 #include <algorithm>
@@ -91,34 +92,8 @@ private:
     int sheets_ = 0;
 };
 
-// A whole number, or an amount of ten-thousandths, as decimal text without trailing zeros ("-12.5"),
-// made on the stack: a workbook of a million rows writes a few million of them.
-class NumberText {
-public:
-    explicit NumberText(qint64 n, int decimals = 0) {
-        quint64 a = n < 0 ? 0 - quint64(n) : quint64(n);
-        bool digitsYet = false; // decimals: only from the last non-zero one on
-        for (int d = 0; d < decimals; ++d, a /= 10) {
-            if (a % 10 != 0 || digitsYet) {
-                *--first_ = char('0' + a % 10);
-                digitsYet = true;
-            }
-        }
-        if (digitsYet)
-            *--first_ = '.';
-        do {
-            *--first_ = char('0' + a % 10);
-            a /= 10;
-        } while (a != 0);
-        if (n < 0)
-            *--first_ = '-';
-    }
-    QByteArrayView view() const { return QByteArrayView(first_, std::end(text_)); }
-
-private:
-    char text_[32];
-    char* first_ = std::end(text_);
-};
+// numbers written on every row of a workbook, without an allocation each
+using NumberText = store::DecimalText<char>;
 
 constexpr int MoneyDecimals = 4;
 static_assert(store::Money::Scale == 10'000);
@@ -155,7 +130,7 @@ public:
                 book_.number(c, NumberText(cell.integer).view());
                 break;
             case CellType::Money:
-                book_.number(c, NumberText(cell.money.units(), MoneyDecimals).view(), XlsxBook::Style::Money);
+                book_.number(c, NumberText(cell.money.units(), MoneyDecimals, true).view(), XlsxBook::Style::Money);
                 break;
             case CellType::Day:
                 if (qint64 serial = 0; XlsxBook::daySerial(cell.day, serial))

@@ -98,6 +98,8 @@ XlsxBook::~XlsxBook() = default;
 
 // The filled part of the buffer goes to the archive's thread; a new one takes its place.
 void XlsxBook::flush() {
+    if (used_ == 0)
+        return;
     buffer_.truncate(used_);
     zip_.write(std::move(buffer_));
     buffer_ = QByteArray(BufferSize, Qt::Uninitialized);

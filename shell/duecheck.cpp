@@ -9,6 +9,7 @@
 #include "loans/loanstore.h"
 #include "store/appsettings.h"
 #include "store/day.h"
+#include "store/decimaltext.h"
 #include "ui/appcontext.h"
 #include "ui/entrykindtext.h"
 #include "ui/guard.h"
@@ -37,26 +38,7 @@ void writeOccurrence(store::Database& db, const recurring::Occurrence& o) {
 }
 
 namespace {
-// The decimal digits of a number, kept on the stack: an old book holds hundreds of overdue loans,
-// and the check runs at every login, so each reminder line is put together in one allocation.
-class Digits {
-public:
-    explicit Digits(qint64 n) {
-        const bool negative = n < 0;
-        quint64 a = negative ? quint64(-(n + 1)) + 1 : quint64(n);
-        do {
-            *--first_ = char16_t(u'0' + a % 10);
-            a /= 10;
-        } while (a != 0);
-        if (negative)
-            *--first_ = u'-';
-    }
-    QStringView view() const { return QStringView(first_, std::end(text_)); }
-
-private:
-    char16_t text_[24];
-    char16_t* first_ = std::end(text_);
-};
+using Digits = store::DecimalText<char16_t>;
 
 // The overdue and nearly due loans of one direction, kept as their figures: the lines are put into
 // words only when the home page or the window shows them.

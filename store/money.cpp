@@ -1,6 +1,7 @@
 #include "money.h"
 
-#include <iterator>
+#include "decimaltext.h"
+
 #include <limits>
 
 namespace store {
@@ -33,30 +34,7 @@ QString withDecimals(qint64 units, int decimals, bool trimZeros) {
     for (int i = decimals; i < 4; ++i)
         div *= 10;
     const auto v = static_cast<qint64>(divRound(units, div));
-    const bool negative = v < 0;
-    quint64 a = negative ? quint64(-(v + 1)) + 1 : quint64(v);
-    // written by hand from the last digit back: lists, reminders and exports show an amount on
-    // every row, and the general number formatting cost more than the rest of such a row
-    char16_t text[32];
-    char16_t* const end = text + std::size(text);
-    char16_t* p = end;
-    bool fraction = false;
-    for (int i = 0; i < decimals; ++i, a /= 10) {
-        const auto digit = char16_t(u'0' + a % 10);
-        if (trimZeros && !fraction && digit == u'0')
-            continue;
-        fraction = true;
-        *--p = digit;
-    }
-    if (fraction)
-        *--p = u'.';
-    do {
-        *--p = char16_t(u'0' + a % 10);
-        a /= 10;
-    } while (a != 0);
-    if (negative)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), end - p);
+    return DecimalText<char16_t>(v, decimals, trimZeros).view().toString();
 }
 
 } // namespace
